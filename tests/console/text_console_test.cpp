@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "host/run_end.h"
+#include "support/console_fixture.h"
+
+namespace quorvel::console {
+namespace {
+
+using testing::ConsoleFixture;
+
+struct PrintCase {
+  std::string name;
+  std::function<void(TextConsole&)> write;
+  int row;  // where the text is expected to stand
+  int column;
+  std::string text;
+  int cursorRow;
+  int cursorColumn;
+};
+
+class PrintRules : public ::testing::TestWithParam<PrintCase> {};
+
+TEST_P(PrintRules, PlaceTextAndCursor) {
+  ConsoleFixture fixture;
+  const PrintCase& example = GetParam();
+  example.write(fixture.console);
+  EXPECT_EQ(fixture.textAt(example.row, example.column, example.text.size()), example.text);
+  EXPECT_EQ(fixture.console.cursorRow(), example.cursorRow);
+  EXPECT_EQ(fixture.console.cursorColumn(), example.cursorColumn);
+}
+
+const std::string k85(85, 'w');
+
+INSTANTIATE_TEST_SUITE_P(
+    TextConsole, PrintRules,
+    ::testing::Values(
+        // Fit: a text longer than the room left starts on the next row...
+        PrintCase{"LongerThanRoomMovesDown",
+                  [](TextConsole& c) {
+                    c.locate(3, 75);
+                    c.printText("abcdefg");
+                  },
+                  4, 1, "abcdefg", 4, 8},
+        // ...one that just fits stays, and leaves the cursor past column 80.
+        PrintCase{"ExactFitStays",
+                  [](TextConsole& c) {
+                    c.locate(3, 75);
+                    c.printText("abcdef");
+                  },
+                  3, 75, "abcdef", 3, 81},
+        // From column 1 nothing moves down first, however long the text.
+        PrintCase{"WrapFromColumnOne",
+                  [](TextConsole& c) {
+                    c.locate(3, 1);
+                    c.printText(k85);
+                  },
+                  4, 1, "wwwww", 4, 6},
+        // Ending exactly in column 80, the new row moves down one row only.
+        PrintCase{"EndAtColumn80ThenNewRow",
+                  [](TextConsole& c) {
+                    c.locate(3, 75);
+                    c.printLine("abcdef");
+                  },
+                  3, 75, "abcdef", 4, 1},
+        // After column 80 the next text goes to the next row, by the fit rule too.
+        PrintCase{"NextTextAfterColumn80",
+                  [](TextConsole& c) {
+                    c.locate(3, 75);
+                    c.printText("abcdef");
+                    c.printText("g");
+                  },
+                  4, 1, "g", 4, 2},
+        PrintCase{"NumbersFitLikeTexts",
+                  [](TextConsole& c) {
+                    c.locate(3, 78);
+                    c.printText(std::int16_t{12});
+                  },
+                  4, 1, " 12 ", 4, 5},
+        PrintCase{"FormattedQuestionLine",
+                  [](TextConsole& c) {
+                    c.locate(1, 1);
+                    c.printFormatted("##.  &", 5, std::string(142, 'q'));
+                  },
+                  1, 1, " 5.  qqq", 3, 1},
+        PrintCase{"FormattedTwoDigits",
+                  [](TextConsole& c) {
+                    c.locate(1, 1);
+                    c.printFormatted("##.  &", 88, "Why?");
+                  },
+                  1, 1, "88.  Why? ", 2, 1},
+        PrintCase{"FormattedNumberTooWide",
+                  [](TextConsole& c) {
+                    c.locate(1, 1);
+                    c.printFormatted("##.  &", 128, "x");
+                  },
+                  1, 1, "%128.  x", 2, 1}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+TEST(TextConsole, WritesNumbersWithSignPlaceAndOneBlank) {
+  const std::pair<std::int16_t, std::string> examples[] = {
+      {0, " 0 "}, {5, " 5 "}, {12, " 12 "}, {-99, "-99 "}, {32767, " 32767 "}, {-32768, "-32768 "}};
+  for (const auto& [number, shown] : examples) {
+    ConsoleFixture fixture;
+    fixture.console.locate(2, 10);
+    fixture.console.printText(number);
+    EXPECT_EQ(fixture.textAt(2, 9, shown.size() + 2), " " + shown + " ") << number;
+  }
+}
+
+TEST(TextConsole, ScrollsRowsOneTo24AndKeepsRow25) {
+  ConsoleFixture fixture;
+  TextConsole& console = fixture.console;
+  console.setColour(0, 7);
+  console.locate(25, 1);
+  console.printText("status");
+  console.locate(1, 1);
+  console.printText("top");
+  console.locate(2, 1);
+  console.printText("second");
+  console.setColour(4, 2);
+  console.locate(24, 1);
+  console.printLine("bottom");
+
+  EXPECT_EQ(fixture.textAt(1, 1, 6), "second");
+  EXPECT_EQ(fixture.textAt(23, 1, 6), "bottom");
+  EXPECT_EQ(fixture.row(24), std::string(80, ' '));
+  EXPECT_EQ(console.cells().at(24, 1).background, 2) << "the new row takes the current colours";
+  EXPECT_EQ(fixture.textAt(25, 1, 6), "status");
+  EXPECT_EQ(console.cursorRow(), 24);
+}
+
+TEST(TextConsole, WritesAndClearsInTheCurrentColours) {
+  ConsoleFixture fixture;
+  TextConsole& console = fixture.console;
+  console.setColour(0, 7);
+  console.clearScreen();
+  EXPECT_EQ(console.cells().at(25, 80), (host::Cell{' ', 0, 7}));
+  console.setColour(14);
+  console.locate(4, 11);
+  console.printText("x");
+  EXPECT_EQ(console.cells().at(4, 11), (host::Cell{'x', 14, 7}));
+  EXPECT_EQ(console.screenCharAt(4, 11), 'x');
+  console.clearScreen();
+  EXPECT_EQ(console.cursorRow(), 1);
+  EXPECT_EQ(console.cursorColumn(), 1);
+}
+
+struct InputCase {
+  std::string name;
+  std::function<void(host::headless::HeadlessHost&)> typing;
+  std::string result;
+  std::vector<std::pair<int, std::string>> rows;  // from column 1
+};
+
+class InputLine : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(InputLine, ReadsEditsAndEchoes) {
+  ConsoleFixture fixture;
+  const InputCase& example = GetParam();
+  example.typing(fixture.host);
+  fixture.console.locate(10, 1);
+  EXPECT_EQ(fixture.console.inputLine("Name"), example.result);
+  for (const auto& [row, text] : example.rows) {
+    EXPECT_EQ(fixture.textAt(row, 1, text.size()), text) << "row " << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextConsole, InputLine,
+    ::testing::Values(InputCase{"TrimsBlanks",
+                                [](auto& h) { h.type("  two words  ").enter(); },
+                                "two words",
+                                {{10, "Name?   two words  "}, {11, std::string(20, ' ')}}},
+                      InputCase{"QuotedTextIsLiteral",
+                                [](auto& h) { h.type(R"( "  a, b  " )").enter(); },
+                                "  a, b  ",
+                                {{10, R"(Name?  "  a, b  ")"}}},
+                      InputCase{"CommaAsksAgain",
+                                [](auto& h) { h.type("1,2").enter().type("3").enter(); },
+                                "3",
+                                {{10, "Name? 1,2"}, {11, "Redo from start"}, {12, "Name? 3 "}}},
+                      InputCase{"TextAfterClosingQuoteAsksAgain",
+                                [](auto& h) { h.type(R"("a"b)").enter().type("ok").enter(); },
+                                "ok",
+                                {{11, "Redo from start"}}},
+                      InputCase{"BackspaceTakesBackACharacter",
+                                [](auto& h) { h.type("abx").backspace().type("c").enter(); },
+                                "abc",
+                                {{10, "Name? abc "}}},
+                      InputCase{"BackspaceOnEmptyLineDoesNothing",
+                                [](auto& h) { h.backspace().type("a").enter(); },
+                                "a",
+                                {{10, "Name? a "}}},
+                      InputCase{"EscapeTakesBackTheLine",
+                                [](auto& h) { h.type("wrong").escape().type("right").enter(); },
+                                "right",
+                                {{10, "Name? right "}}},
+                      InputCase{"ControlAndExtendedKeysAreNotTyped",
+                                [](auto& h) { h.key(1).key(9).extendedKey(72).type("ok").enter(); },
+                                "ok",
+                                {{10, "Name? ok "}}}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+TEST(TextConsole, InputLineEchoWrapsAndScrolls) {
+  ConsoleFixture fixture;
+  fixture.host.type(std::string(80, 'k')).enter();
+  fixture.console.locate(24, 1);
+  EXPECT_EQ(fixture.console.inputLine("P"), std::string(80, 'k'));
+  // "P? " and 80 characters take 83 cells: row 24 scrolled up once while typing, once for Enter.
+  EXPECT_EQ(fixture.row(22), "P? " + std::string(77, 'k'));
+  EXPECT_EQ(fixture.textAt(23, 1, 4), "kkk ");
+  EXPECT_EQ(fixture.console.cursorRow(), 24);
+}
+
+TEST(TextConsole, BackspaceReachesBackOverAWrappedRow) {
+  ConsoleFixture fixture;
+  fixture.host.type(std::string(78, 'k')).backspace().backspace().type("z").enter();
+  fixture.console.locate(5, 1);
+  EXPECT_EQ(fixture.console.inputLine("P"), std::string(76, 'k') + "z");
+  EXPECT_EQ(fixture.row(5), "P? " + std::string(76, 'k') + "z");
+  EXPECT_EQ(fixture.textAt(6, 1, 2), "  ");
+}
+
+TEST(TextConsole, ReadKeyGivesOldestFirstAndExtendedKeysAsTwoCharacters) {
+  ConsoleFixture fixture;
+  fixture.host.type("ab").extendedKey(59);
+  for (int key = 0; key < 3; ++key) {
+    fixture.pump.waitForInput();
+  }
+  EXPECT_EQ(fixture.console.readKey(), "a");
+  EXPECT_EQ(fixture.console.readKey(), "b");
+  EXPECT_EQ(fixture.console.readKey(), std::string("\0;", 2));
+  EXPECT_EQ(fixture.console.readKey(), "");
+}
+
+TEST(TextConsole, ReadKeyTakesKeysThatArrivedWhileBusy) {
+  ConsoleFixture fixture;
+  fixture.host.atTime({}).type("x");
+  EXPECT_EQ(fixture.console.readKey(), "x");
+}
+
+TEST(TextConsole, WaitForKeyLeavesTheKeyWaiting) {
+  ConsoleFixture fixture;
+  fixture.host.escape();
+  fixture.console.waitForKey();
+  fixture.console.waitForKey();  // returns at once: the key is still there
+  EXPECT_EQ(fixture.console.readKey(), "\x1b");
+}
+
+TEST(TextConsole, TrappedKeysAreSwallowedAndOthersDelivered) {
+  ConsoleFixture fixture;
+  int handled = 0;
+  fixture.console.trapKey(23, 36, 46, [&handled] { ++handled; });
+  fixture.console.trapKey(16, 132, 70, [&handled] { ++handled; });
+  fixture.host
+      .key(3, 46, 36)        // Ctrl+C with Num Lock on: trapped
+      .key(0, 70, 132 | 16)  // Ctrl+Break, Scroll Lock state ignored: trapped
+      .type("a")
+      .key(3, 46, 36)
+      .enter();
+  EXPECT_EQ(fixture.console.inputLine("?"), "a");
+  EXPECT_EQ(handled, 0) << "handlers run between steps, not inside one";
+  fixture.console.serviceKeyTraps();
+  EXPECT_EQ(handled, 3);
+  EXPECT_EQ(fixture.console.readKey(), "");
+}
+
+TEST(TextConsole, UntrappedBreakKeysEndTheProgram) {
+  const host::KeyEvent breakKeys[] = {{3, 46, 4}, {0, 70, 132}, {0, 70, 36}};
+  for (const host::KeyEvent& key : breakKeys) {
+    ConsoleFixture fixture;
+    fixture.console.trapKey(23, 36, 46, [] {});
+    fixture.host.key(key.character, key.scanCode, key.shiftFlags);
+    try {
+      fixture.console.waitForKey();
+      ADD_FAILURE() << "scan " << int{key.scanCode} << " flags " << int{key.shiftFlags};
+    } catch (const host::ProgramInterrupted& interrupted) {
+      EXPECT_EQ(interrupted.exitStatus(), 130);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::console
