@@ -127,6 +127,9 @@ void HeadlessHost::waitForEvents(std::optional<Clock::time_point> deadline,
 void HeadlessHost::present(const Frame& frame) {
   presented_ = frame;
   ++presentCount_;
+  if (keepingFrames_) {
+    frames_.push_back(frame);
+  }
 }
 
 }  // namespace quorvel::host::headless

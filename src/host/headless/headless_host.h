@@ -60,6 +60,10 @@ class HeadlessHost : public EventSource, public Display {
 
   bool scriptUsedUp() const { return script_.empty(); }
 
+  // Keeps every frame shown from now on, for tests that look at screens the run has moved past.
+  void keepFrames() { keepingFrames_ = true; }
+  const std::vector<Frame>& frames() const { return frames_; }
+
   // Display: the last frame shown, and how many were shown.
   const Frame& presented() const { return presented_; }
   int presentCount() const { return presentCount_; }
@@ -84,6 +88,8 @@ class HeadlessHost : public EventSource, public Display {
   std::optional<Clock::time_point> stamping_;
   Frame presented_;
   int presentCount_ = 0;
+  bool keepingFrames_ = false;
+  std::vector<Frame> frames_;
 };
 
 }  // namespace quorvel::host::headless

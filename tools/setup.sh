@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Sourced by play.sh and test.sh: installs what the build needs on Debian, then configures.
+set -euo pipefail
+
+# Packages for building and playing; test.sh adds its own.
+quorvel_build_packages=(g++ cmake make pkg-config libncurses-dev libsdl2-dev)
+quorvel_play_packages=(cups-client)
+quorvel_test_packages=(googletest libgtest-dev libgmock-dev tmux)
+
+quorvel_missing_packages() {
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      printf '%s\n' "$package"
+    fi
+  done
+}
+
+# Installs the packages that are missing when run as root; otherwise says how and stops.
+quorvel_install() {
+  local missing
+  mapfile -t missing < <(quorvel_missing_packages "$@")
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Quorvel needs these Debian packages first:" >&2
+    echo "  sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+}
+
+# Configures and builds the tree in the given directory, with any extra CMake arguments.
+quorvel_build() {
+  local build_dir=$1
+  shift
+  cmake -S "$quorvel_root" -B "$build_dir" "$@" >/dev/null
+  cmake --build "$build_dir" --parallel "$(nproc 2>/dev/null || echo 2)"
+}
+
+quorvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
