@@ -1,0 +1,150 @@
+#include "host/audio/wav_speaker.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::host::audio {
+namespace {
+
+constexpr std::uint16_t kPcmFormat = 1;
+constexpr std::uint16_t kChannels = 1;
+constexpr std::uint16_t kBitsPerSample = 16;
+constexpr std::uint32_t kBytesPerSample = kBitsPerSample / 8;
+constexpr std::size_t kHeaderBytes = 44;
+constexpr off_t kRiffSizeOffset = 4;
+constexpr off_t kDataSizeOffset = 40;
+// The RIFF size counts everything after its own field: the rest of the header and the data.
+constexpr std::uint32_t kRiffSizeBeforeData = kHeaderBytes - 8;
+constexpr std::uint32_t kLargestData =
+    (std::numeric_limits<std::uint32_t>::max() - kRiffSizeBeforeData) & ~(kBytesPerSample - 1);
+constexpr std::size_t kChunkSamples = 4096;
+
+// WAV is little-endian whatever the machine.
+class LittleEndian {
+ public:
+  void text(std::string_view chars) {
+    for (const char c : chars) {
+      bytes_.push_back(static_cast<unsigned char>(c));
+    }
+  }
+  void u16(std::uint16_t value) {
+    bytes_.push_back(static_cast<unsigned char>(value & 0xFF));
+    bytes_.push_back(static_cast<unsigned char>(value >> 8));
+  }
+  void u32(std::uint32_t value) {
+    u16(static_cast<std::uint16_t>(value & 0xFFFF));
+    u16(static_cast<std::uint16_t>(value >> 16));
+  }
+  const std::vector<unsigned char>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<unsigned char> bytes_;
+};
+
+// Writes everything unless the file refuses; tells how much went in.
+std::size_t writeAll(int fd, const unsigned char* data, std::size_t size) {
+  std::size_t written = 0;
+  while (written < size) {
+    const ssize_t result = ::write(fd, data + written, size - written);
+    if (result < 0 && errno == EINTR) {
+      continue;
+    }
+    if (result <= 0) {
+      break;
+    }
+    written += static_cast<std::size_t>(result);
+  }
+  return written;
+}
+
+void writeAt(int fd, off_t offset, std::uint32_t value) {
+  LittleEndian field;
+  field.u32(value);
+  while (::pwrite(fd, field.bytes().data(), field.bytes().size(), offset) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<WavSpeaker> WavSpeaker::open(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return nullptr;
+  }
+  LittleEndian header;
+  header.text("RIFF");
+  header.u32(kRiffSizeBeforeData);
+  header.text("WAVE");
+  header.text("fmt ");
+  header.u32(16);
+  header.u16(kPcmFormat);
+  header.u16(kChannels);
+  header.u32(static_cast<std::uint32_t>(kSampleRate));
+  header.u32(static_cast<std::uint32_t>(kSampleRate) * kChannels * kBytesPerSample);
+  header.u16(static_cast<std::uint16_t>(kChannels * kBytesPerSample));
+  header.u16(kBitsPerSample);
+  header.text("data");
+  header.u32(0);
+  if (writeAll(fd, header.bytes().data(), header.bytes().size()) != kHeaderBytes) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<WavSpeaker>(new WavSpeaker(fd));
+}
+
+WavSpeaker::~WavSpeaker() {
+  ::close(fd_);
+}
+
+void WavSpeaker::queueTone(int frequency, std::int64_t samples) {
+  if (failed_ || samples <= 0) {
+    return;
+  }
+  writeSamples(frequency, samples);
+  writeSizes();
+}
+
+void WavSpeaker::writeSamples(int frequency, std::int64_t samples) {
+  // A file past 4 GiB cannot say its size: the sound beyond that is left out.
+  const std::int64_t room = (kLargestData - dataBytes_) / kBytesPerSample;
+  std::int64_t left = std::min(samples, room);
+  if (left < samples) {
+    failed_ = true;
+  }
+  std::array<std::int16_t, kChunkSamples> chunk;
+  std::array<unsigned char, kChunkSamples * kBytesPerSample> bytes;
+  while (left > 0) {
+    const std::size_t count = static_cast<std::size_t>(
+        std::min<std::int64_t>(left, static_cast<std::int64_t>(kChunkSamples)));
+    wave_.generate(frequency, std::span(chunk).first(count));
+    for (std::size_t at = 0; at < count; ++at) {
+      const auto sample = static_cast<std::uint16_t>(chunk[at]);
+      bytes[2 * at] = static_cast<unsigned char>(sample & 0xFF);
+      bytes[2 * at + 1] = static_cast<unsigned char>(sample >> 8);
+    }
+    const std::size_t wanted = count * kBytesPerSample;
+    const std::size_t written = writeAll(fd_, bytes.data(), wanted);
+    // Only whole samples count, so the data stays aligned.
+    dataBytes_ += static_cast<std::uint32_t>(written & ~std::size_t{kBytesPerSample - 1});
+    if (written < wanted) {
+      failed_ = true;
+      break;
+    }
+    left -= static_cast<std::int64_t>(count);
+  }
+}
+
+void WavSpeaker::writeSizes() {
+  writeAt(fd_, kRiffSizeOffset, kRiffSizeBeforeData + dataBytes_);
+  writeAt(fd_, kDataSizeOffset, dataBytes_);
+}
+
+}  // namespace quorvel::host::audio

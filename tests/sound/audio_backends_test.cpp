@@ -1,0 +1,207 @@
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/audio/sdl_speaker.h"
+#include "host/audio/silent_speaker.h"
+#include "host/audio/wav_speaker.h"
+#include "host/event_pump.h"
+#include "host/headless/headless_host.h"
+#include "sound/music_player.h"
+#include "sound/speaker_output.h"
+#include "wav_reader.h"
+
+namespace quorvel::host::audio {
+namespace {
+
+using sound::testing::readWav;
+using sound::testing::Stretch;
+using sound::testing::stretchesOf;
+using namespace std::chrono_literals;
+
+// A file of its own for each test, removed afterwards.
+class ScratchFile {
+ public:
+  explicit ScratchFile(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() /
+              (name + "-" + std::to_string(::getpid()) + ".out")) {
+    std::filesystem::remove(path_);
+  }
+  ~ScratchFile() { std::filesystem::remove(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void expectStretch(const Stretch& stretch, bool sounding, std::int64_t samples, double frequency) {
+  EXPECT_EQ(stretch.sounding, sounding);
+  EXPECT_EQ(stretch.samples, samples);
+  if (sounding) {
+    EXPECT_NEAR(stretch.frequency, frequency, frequency / 100);
+  }
+}
+
+TEST(SilentSpeaker, KeepsThePausesOnTheClock) {
+  headless::VirtualClock clock;
+  SilentSpeaker speaker(clock);
+  EXPECT_EQ(speaker.stillToPlay(), Clock::duration::zero());
+  speaker.queueTone(440, 4800);
+  EXPECT_EQ(speaker.stillToPlay(), 100ms);
+  clock.advanceTo(clock.now() + 40ms);
+  EXPECT_EQ(speaker.stillToPlay(), 60ms);
+  speaker.queueTone(0, 2400);  // silences take their time too
+  EXPECT_EQ(speaker.stillToPlay(), 110ms);
+  clock.advanceTo(clock.now() + 1s);
+  EXPECT_EQ(speaker.stillToPlay(), Clock::duration::zero());
+  // After a quiet spell the next tone starts from now.
+  speaker.queueTone(440, 48000);
+  EXPECT_EQ(speaker.stillToPlay(), 1s);
+}
+
+// wrongTunes A: B and F# of octave 3, 50 units each, staccato 37 sounding and 12 silent.
+void playWrongTuneA(Speaker& speaker, headless::HeadlessHost& host) {
+  EventPump pump(host, host, host.clock());
+  sound::SpeakerOutput output(speaker, pump);
+  sound::MusicPlayer player(output);
+  player.playTune("T120L16MSO3BF#");
+  output.finish();
+}
+
+void expectWrongTuneA(const std::vector<std::int16_t>& samples) {
+  const std::vector<Stretch> stretches = stretchesOf(samples);
+  ASSERT_EQ(stretches.size(), 4u);
+  expectStretch(stretches[0], true, 37 * 120, 988);
+  expectStretch(stretches[1], false, 12 * 120, 0);
+  expectStretch(stretches[2], true, 37 * 120, 740);
+  expectStretch(stretches[3], false, 12 * 120, 0);
+}
+
+TEST(WavSpeaker, WritesATuneWithoutPausesAndAlwaysACompleteHeader) {
+  ScratchFile file("quorvel-tune-wav");
+  headless::HeadlessHost host;
+  std::unique_ptr<WavSpeaker> speaker = WavSpeaker::open(file.path());
+  ASSERT_NE(speaker, nullptr);
+  playWrongTuneA(*speaker, host);
+  EXPECT_EQ(host.clock().now(), Clock::time_point{}) << "no pauses";
+  // Complete while the speaker is still open: an abrupt end loses nothing.
+  expectWrongTuneA(readWav(file.path()));
+  speaker.reset();
+  expectWrongTuneA(readWav(file.path()));
+}
+
+TEST(WavSpeaker, FileIsCompleteWhenTheProgramIsKilled) {
+  ScratchFile file("quorvel-killed-wav");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    headless::HeadlessHost host;
+    std::unique_ptr<WavSpeaker> speaker = WavSpeaker::open(file.path());
+    if (speaker) {
+      playWrongTuneA(*speaker, host);
+    }
+    std::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  expectWrongTuneA(readWav(file.path()));
+}
+
+TEST(WavSpeaker, OpenGivesNothingWhereNoFileCanBeMade) {
+  const std::filesystem::path nowhere =
+      std::filesystem::temp_directory_path() / "quorvel-no-such-folder" / "sound.wav";
+  EXPECT_EQ(WavSpeaker::open(nowhere), nullptr);
+}
+
+// SDL's choice of driver comes from the environment; each test leaves it as it found it.
+class SdlSpeakerTest : public ::testing::Test {
+ protected:
+  void setEnvironment(const char* name, const std::string& value) {
+    const char* before = std::getenv(name);
+    saved_.push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
+    ::setenv(name, value.c_str(), 1);
+  }
+  void TearDown() override {
+    for (auto saved = saved_.rbegin(); saved != saved_.rend(); ++saved) {
+      if (saved->second) {
+        ::setenv(saved->first.c_str(), saved->second->c_str(), 1);
+      } else {
+        ::unsetenv(saved->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(SdlSpeakerTest, PlaysExactGaplessTonesThroughTheDiskDriver) {
+  ScratchFile file("quorvel-sdl-disk");
+  setEnvironment("SDL_AUDIODRIVER", "disk");
+  setEnvironment("SDL_DISKAUDIOFILE", file.path().string());
+  // The driver's pause between buffers, in ms: short, so the test takes little real time.
+  setEnvironment("SDL_DISKAUDIODELAY", "1");
+  std::unique_ptr<SdlSpeaker> speaker = SdlSpeaker::open();
+  if (!speaker) {
+    GTEST_SKIP() << "SDL cannot open even its disk audio driver here";
+  }
+  speaker->queueTone(1000, 4800);
+  speaker->queueTone(0, 1200);
+  speaker->queueTone(2000, 2400);
+  speaker->queueTone(1500, 2400);
+  EXPECT_GT(speaker->stillToPlay(), Clock::duration::zero());
+  // The device plays in real time: wait for it, within a generous bound.
+  const auto giveUp = std::chrono::steady_clock::now() + 10s;
+  while (speaker->stillToPlay() > Clock::duration::zero() &&
+         std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_EQ(speaker->stillToPlay(), Clock::duration::zero());
+  speaker.reset();
+
+  const std::vector<unsigned char> bytes = sound::testing::fileBytes(file.path());
+  const std::vector<std::int16_t> samples = sound::testing::samplesOf(bytes, 0, bytes.size() / 2);
+  // The device plays silence until the first tone arrives, and after the last.
+  const auto first = std::find_if(samples.begin(), samples.end(), [](auto s) { return s != 0; });
+  ASSERT_NE(first, samples.end()) << "nothing sounded";
+  const std::vector<Stretch> stretches =
+      stretchesOf(std::vector<std::int16_t>(first, samples.end()));
+  ASSERT_GE(stretches.size(), 3u);
+  expectStretch(stretches[0], true, 4800, 1000);
+  expectStretch(stretches[1], false, 1200, 0);
+  // Two tones in a row: one unbroken stretch of sound, exactly as long as both.
+  EXPECT_TRUE(stretches[2].sounding);
+  EXPECT_EQ(stretches[2].samples, 4800);
+  EXPECT_TRUE(stretches.size() == 3 || !stretches[3].sounding);
+  const auto second = first + 6000;
+  ASSERT_GE(samples.end() - second, 4800);
+  expectStretch(stretchesOf(std::vector<std::int16_t>(second, second + 2400)).at(0), true, 2400,
+                2000);
+  expectStretch(stretchesOf(std::vector<std::int16_t>(second + 2400, second + 4800)).at(0), true,
+                2400, 1500);
+}
+
+TEST_F(SdlSpeakerTest, FallsBackToSilenceWithoutADevice) {
+  setEnvironment("SDL_AUDIODRIVER", "no-such-driver");
+  EXPECT_EQ(SdlSpeaker::open(), nullptr);
+  headless::VirtualClock clock;
+  const std::unique_ptr<Speaker> speaker = openAutoSpeaker(clock);
+  ASSERT_NE(dynamic_cast<SilentSpeaker*>(speaker.get()), nullptr);
+  speaker->queueTone(440, 480);
+  EXPECT_EQ(speaker->stillToPlay(), 10ms);
+}
+
+}  // namespace
+}  // namespace quorvel::host::audio
