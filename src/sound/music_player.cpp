@@ -1,6 +1,7 @@
 #include "sound/music_player.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -29,7 +30,7 @@ constexpr double kReferencePitch = 440.0;
 constexpr int kNumberCeiling = 10000;
 
 // Semitones of the notes A to G above C.
-constexpr int kNoteSemitones[] = {9, 11, 0, 2, 4, 5, 7};
+constexpr std::array<int, 7> kNoteSemitones = {9, 11, 0, 2, 4, 5, 7};
 
 // The text as the player reads it: upper case, blanks left out.
 class Reader {
@@ -142,25 +143,27 @@ void MusicPlayer::playTune(std::string_view text) {
         break;
       case 'P':
         if (const auto length = inRange(reader.number(), kLongestLength, kShortestLength)) {
-          const std::int64_t units = kWholeNoteUnitsAtTempoOne / (state_.tempo * *length);
-          output_.playUnits(0, reader.dotted(units));
+          output_.playUnits(0, reader.dotted(lengthUnits(*length)));
         }
         break;
       default:
         if (command >= 'A' && command <= 'G') {
-          int semitone = kNoteSemitones[command - 'A'];
+          int semitone = kNoteSemitones[static_cast<std::size_t>(command - 'A')];
           if (reader.takeIf('#')) {
             ++semitone;
           } else if (reader.takeIf('-')) {
             --semitone;
           }
-          const std::int64_t units = kWholeNoteUnitsAtTempoOne / (state_.tempo * state_.length);
-          playNote(notePitch(state_.octave, semitone), reader.dotted(units));
+          playNote(notePitch(state_.octave, semitone), reader.dotted(lengthUnits(state_.length)));
         }
         // Anything else is no part of the notation and is passed over.
         break;
     }
   }
+}
+
+std::int64_t MusicPlayer::lengthUnits(int length) const {
+  return kWholeNoteUnitsAtTempoOne / (state_.tempo * length);
 }
 
 void MusicPlayer::playNote(int frequency, std::int64_t units) {

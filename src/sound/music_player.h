@@ -30,6 +30,8 @@ class MusicPlayer {
   const PlayerState& state() const { return state_; }
 
  private:
+  // A note or silence of `length` at the current tempo, fraction dropped.
+  std::int64_t lengthUnits(int length) const;
   void playNote(int frequency, std::int64_t units);
 
   SpeakerOutput& output_;
