@@ -1,0 +1,135 @@
+#include "host/drive/folder_drive.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace quorvel::host::drive {
+namespace {
+
+constexpr std::string_view kDriveLetter = "c:";
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+
+std::string failureText(const std::filesystem::path& path, int error) {
+  return path.string() + ": " + std::strerror(error);
+}
+
+class FolderFile : public OutputFile {
+ public:
+  FolderFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+  ~FolderFile() override {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+  FolderFile(const FolderFile&) = delete;
+  FolderFile& operator=(const FolderFile&) = delete;
+
+  void write(std::string_view bytes) override {
+    if (fd_ < 0) {
+      throw DriveFailure(path_.string() + ": file is closed");
+    }
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) {
+        continue;
+      }
+      if (written <= 0) {
+        throw DriveFailure(failureText(path_, written < 0 ? errno : ENOSPC));
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+
+  void close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (fd >= 0 && ::close(fd) != 0) {
+      throw DriveFailure(failureText(path_, errno));
+    }
+  }
+
+ private:
+  std::filesystem::path path_;
+  int fd_;
+};
+
+std::filesystem::path homeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return home;
+  }
+  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+    return entry->pw_dir;
+  }
+  return std::filesystem::current_path();
+}
+
+}  // namespace
+
+FolderDrive::FolderDrive(const std::filesystem::path& root)
+    : root_(std::filesystem::absolute(root)) {}
+
+std::filesystem::path FolderDrive::hostPath(std::string_view dosPath) const {
+  const auto lower = [](char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
+                                                : character;
+  };
+  if (dosPath.size() < kDriveLetter.size() || lower(dosPath[0]) != kDriveLetter[0] ||
+      dosPath[1] != kDriveLetter[1]) {
+    throw DriveFailure(std::string(dosPath) + ": not on drive c:");
+  }
+  std::filesystem::path path = root_;
+  std::string_view rest = dosPath.substr(kDriveLetter.size());
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\\');
+    const std::string_view part = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    if (part.empty()) {
+      continue;
+    }
+    // The program's own paths are plain; anything that could leave the folder is refused.
+    if (part == "." || part == ".." || part.find('/') != std::string_view::npos) {
+      throw DriveFailure(std::string(dosPath) + ": not a plain path");
+    }
+    path /= std::string(part);
+  }
+  return path;
+}
+
+std::unique_ptr<OutputFile> FolderDrive::openForOutput(std::string_view dosPath) {
+  std::filesystem::path path = hostPath(dosPath);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+  if (fd < 0) {
+    throw DriveFailure(failureText(path, errno));
+  }
+  return std::make_unique<FolderFile>(std::move(path), fd);
+}
+
+void FolderDrive::makeDirectory(std::string_view dosPath) {
+  const std::filesystem::path path = hostPath(dosPath);
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (error) {
+    throw DriveFailure(path.string() + ": " + error.message());
+  }
+}
+
+std::filesystem::path defaultDriveFolder() {
+  // The base directory specification ignores a relative XDG_DATA_HOME.
+  std::filesystem::path data;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+    data = xdg;
+  } else {
+    data = homeFolder() / ".local" / "share";
+  }
+  return data / "quorvel" / "c";
+}
+
+}  // namespace quorvel::host::drive

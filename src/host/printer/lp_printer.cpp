@@ -1,0 +1,206 @@
+#include "host/printer/lp_printer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+#include <utility>
+
+#include "host/printer/cp437.h"
+#include "host/printer/posix_io.h"
+
+extern char** environ;
+
+namespace quorvel::host::printer {
+namespace {
+
+constexpr const char* kLpCommand = "lp";
+constexpr const char* kJobTitle = "Quorvel";
+constexpr std::string_view kDeviceName = "lp";
+// Only when the kernel offers no process descriptor to wait on.
+constexpr std::chrono::milliseconds kExitPollInterval{10};
+
+// A write to an lp that has died must come back as EPIPE, not end the program with SIGPIPE.
+class IgnoreBrokenPipe {
+ public:
+  IgnoreBrokenPipe() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~IgnoreBrokenPipe() { sigaction(SIGPIPE, &previous_, nullptr); }
+  IgnoreBrokenPipe(const IgnoreBrokenPipe&) = delete;
+  IgnoreBrokenPipe& operator=(const IgnoreBrokenPipe&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+class SpawnSetup {
+ public:
+  explicit SpawnSetup(int jobInput) {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawnattr_init(&attributes_);
+    posix_spawn_file_actions_adddup2(&actions_, jobInput, STDIN_FILENO);
+    // lp reports its request id on standard output, which would land on the player's screen.
+    posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    // Nothing of ours (the terminal, the pipe's other end) leaks into lp.
+    posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes_, &none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
+      sigaddset(&defaults, signal);
+    }
+    posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnSetup() {
+    posix_spawnattr_destroy(&attributes_);
+    posix_spawn_file_actions_destroy(&actions_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+  const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+class LpJob : public PrintJob {
+ public:
+  LpJob(const std::vector<std::string>& arguments, std::chrono::milliseconds timeOut)
+      : timeOut_(timeOut) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+      throw PrinterFailure(PrinterFailureKind::deviceError, "lp: " + errorText(errno));
+    }
+    FileDescriptor jobInput(ends[0]);
+    input_ = FileDescriptor(ends[1]);
+    ::fcntl(input_.get(), F_SETFL, O_NONBLOCK);
+
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    const SpawnSetup setup(jobInput.get());
+    const int error = posix_spawnp(&child_, kLpCommand, setup.actions(), setup.attributes(),
+                                   argv.data(), environ);
+    if (error != 0) {
+      child_ = -1;
+      throw PrinterFailure(PrinterFailureKind::deviceMissing,
+                           "cannot start lp: " + errorText(error));
+    }
+    // Called directly: the C library's wrapper is missing C linkage in some versions.
+    childWatch_ = FileDescriptor(static_cast<int>(::syscall(SYS_pidfd_open, child_, 0)));
+  }
+
+  ~LpJob() override {
+    input_.close();
+    if (child_ > 0) {
+      // An abandoned job is not handed over: lp submits only what it read to the end.
+      ::kill(child_, SIGKILL);
+      reap();
+    }
+  }
+
+  LpJob(const LpJob&) = delete;
+  LpJob& operator=(const LpJob&) = delete;
+
+  void write(std::string_view bytes) override {
+    writeAll(input_.get(), cp437ToUtf8(bytes), timeOut_, kDeviceName);
+  }
+
+  void finish() override {
+    input_.close();
+    if (!waitForExit()) {
+      throw PrinterFailure(PrinterFailureKind::timeOut, "lp: did not accept the job in time");
+    }
+    const int status = reap();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      return;
+    }
+    if (WIFEXITED(status)) {
+      throw PrinterFailure(PrinterFailureKind::notReady,
+                           "lp: exited with status " + std::to_string(WEXITSTATUS(status)));
+    }
+    throw PrinterFailure(PrinterFailureKind::deviceError, "lp: ended by a signal");
+  }
+
+ private:
+  // Whether lp ended within the time-out.
+  bool waitForExit() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + timeOut_;
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (childWatch_.isOpen()) {
+        pollfd watch{childWatch_.get(), POLLIN, 0};
+        const int ready = ::poll(&watch, 1, static_cast<int>(std::max(left.count(), 0L)));
+        if (ready > 0) {
+          return true;
+        }
+        if (ready == 0) {
+          return false;
+        }
+        continue;  // interrupted by a signal
+      }
+      if (::waitpid(child_, &status_, WNOHANG) == child_) {
+        reaped_ = true;
+        return true;
+      }
+      if (left.count() <= 0) {
+        return false;
+      }
+      std::this_thread::sleep_for(kExitPollInterval);
+    }
+  }
+
+  int reap() {
+    while (!reaped_ && ::waitpid(child_, &status_, 0) < 0 && errno == EINTR) {
+    }
+    child_ = -1;
+    return status_;
+  }
+
+  std::chrono::milliseconds timeOut_;
+  FileDescriptor input_;
+  FileDescriptor childWatch_;
+  pid_t child_ = -1;
+  int status_ = 0;
+  bool reaped_ = false;
+  IgnoreBrokenPipe brokenPipe_;
+};
+
+}  // namespace
+
+LpPrinter::LpPrinter(std::optional<std::string> queue, std::chrono::milliseconds timeOut)
+    : queue_(std::move(queue)), timeOut_(timeOut) {}
+
+std::vector<std::string> LpPrinter::arguments() const {
+  std::vector<std::string> arguments{kLpCommand, "-t", kJobTitle};
+  if (queue_) {
+    arguments.insert(arguments.end(), {"-d", *queue_});
+  }
+  return arguments;
+}
+
+std::unique_ptr<PrintJob> LpPrinter::beginJob() {
+  return std::make_unique<LpJob>(arguments(), timeOut_);
+}
+
+}  // namespace quorvel::host::printer

@@ -1,0 +1,51 @@
+#include "host/printer/path_printer.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "host/printer/posix_io.h"
+
+namespace quorvel::host::printer {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+
+class PathJob : public PrintJob {
+ public:
+  PathJob(const std::filesystem::path& path, std::chrono::milliseconds timeOut)
+      : name_(path.string()), timeOut_(timeOut) {
+    // Non-blocking, so a device that takes nothing runs into the time-out instead of hanging.
+    device_ = FileDescriptor(
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
+               kNewFileMode));
+    if (!device_.isOpen()) {
+      throw PrinterFailure(PrinterFailureKind::deviceMissing, name_ + ": " + errorText(errno));
+    }
+  }
+
+  void write(std::string_view bytes) override { writeAll(device_.get(), bytes, timeOut_, name_); }
+
+  void finish() override {
+    if (const int error = device_.close(); error != 0) {
+      throw PrinterFailure(PrinterFailureKind::deviceError, name_ + ": " + errorText(error));
+    }
+  }
+
+ private:
+  std::string name_;
+  std::chrono::milliseconds timeOut_;
+  FileDescriptor device_;
+};
+
+}  // namespace
+
+PathPrinter::PathPrinter(std::filesystem::path path, std::chrono::milliseconds timeOut)
+    : path_(std::move(path)), timeOut_(timeOut) {}
+
+std::unique_ptr<PrintJob> PathPrinter::beginJob() {
+  return std::make_unique<PathJob>(path_, timeOut_);
+}
+
+}  // namespace quorvel::host::printer

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace quorvel::host::printer {
+
+// Owns a file descriptor and closes it when it goes.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor();
+
+  int get() const { return fd_; }
+  bool isOpen() const { return fd_ >= 0; }
+  int release();
+  // Closes now; the errno of a failed close, or 0.
+  int close();
+
+ private:
+  int fd_ = -1;
+};
+
+// Writes all bytes to a descriptor that may be non-blocking, waiting at most `timeOut` for the
+// other side to take more. Throws PrinterFailure: timeOut, or deviceError when writing fails.
+void writeAll(int fd, std::string_view bytes, std::chrono::milliseconds timeOut,
+              std::string_view deviceName);
+
+// The system's text for an errno value.
+std::string errorText(int error);
+
+}  // namespace quorvel::host::printer

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "console/text_console.h"
+#include "host/event_pump.h"
+#include "host/headless/headless_host.h"
+
+namespace quorvel::testing {
+
+// A folder of its own for one test, gone afterwards.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quorvel-print-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("cannot make a temporary folder");
+    }
+    path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The console on the headless host, in the quiz's colours: black on light grey.
+struct ConsoleOnHeadless {
+  ConsoleOnHeadless() {
+    pump.setKeySink(console);
+    pump.addLayer(console);
+    console.setColour(0, 7);
+    console.clearScreen();
+  }
+
+  std::string row(int rowNumber) const {
+    std::string text;
+    for (int column = 1; column <= host::kScreenColumns; ++column) {
+      text += static_cast<char>(console.screenCharAt(rowNumber, column));
+    }
+    return text;
+  }
+
+  // Rows other than these hold nothing but blanks.
+  bool blankExcept(std::initializer_list<int> rows) const {
+    for (int rowNumber = 1; rowNumber <= host::kScreenRows; ++rowNumber) {
+      if (std::find(rows.begin(), rows.end(), rowNumber) == rows.end() &&
+          row(rowNumber) != std::string(host::kScreenColumns, ' ')) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  host::headless::HeadlessHost host;
+  host::EventPump pump{host, host, host.clock()};
+  console::TextConsole console{pump};
+};
+
+// Printed or exported bytes as lines; every line must end with CR LF, and no CR or LF stands
+// anywhere else.
+inline std::vector<std::string> crLfLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find("\r\n");
+    if (end == std::string_view::npos) {
+      throw std::runtime_error("bytes after the last line end");
+    }
+    const std::string_view line = bytes.substr(0, end);
+    if (line.find_first_of("\r\n") != std::string_view::npos) {
+      throw std::runtime_error("a lone CR or LF");
+    }
+    lines.emplace_back(line);
+    bytes.remove_prefix(end + 2);
+  }
+  return lines;
+}
+
+// Names the cases of a table after their `name` field.
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& test) const {
+    return test.param.name;
+  }
+};
+
+inline std::string fileText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace quorvel::testing

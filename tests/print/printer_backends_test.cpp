@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "fixture_bank.h"
+#include "host/drive/folder_drive.h"
+#include "host/printer/cp437.h"
+#include "host/printer/lp_printer.h"
+#include "host/printer/path_printer.h"
+#include "host/printer/printer_choice.h"
+#include "print/printing.h"
+#include "print_fixture.h"
+
+namespace quorvel::host::printer {
+namespace {
+
+using quorvel::testing::crLfLines;
+using quorvel::testing::fileText;
+using quorvel::testing::TemporaryFolder;
+
+// The C library's own table of code page 437, to hold ours against.
+std::string viaIconv(unsigned char code) {
+  iconv_t converter = ::iconv_open("UTF-8", "IBM437");
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    throw std::runtime_error("no IBM437 converter");
+  }
+  char in[1] = {static_cast<char>(code)};
+  char out[8] = {};
+  char* inAt = in;
+  char* outAt = out;
+  std::size_t inLeft = 1;
+  std::size_t outLeft = sizeof out;
+  const std::size_t result = ::iconv(converter, &inAt, &inLeft, &outAt, &outLeft);
+  ::iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1)) {
+    throw std::runtime_error("iconv failed");
+  }
+  return std::string(out, static_cast<std::size_t>(outAt - out));
+}
+
+TEST(Cp437, UpperHalfMatchesTheSystemTable) {
+  for (int code = 128; code < 256; ++code) {
+    const char byte = static_cast<char>(code);
+    EXPECT_EQ(cp437ToUtf8(std::string_view(&byte, 1)), viaIconv(static_cast<unsigned char>(code)))
+        << "code " << code;
+  }
+}
+
+TEST(Cp437, AsciiAndLineEndsPassUnchanged) {
+  EXPECT_EQ(cp437ToUtf8("Answer c\r\n"), "Answer c\r\n");
+  EXPECT_EQ(cp437ToUtf8("\xDA\xC4\xBF"), "\u250C\u2500\u2510");
+}
+
+// Path printers.
+
+TEST(PathPrinter, AppendsEachJobsBytesUnchanged) {
+  TemporaryFolder folder;
+  const std::filesystem::path file = folder.path() / "printout.txt";
+  std::ofstream(file) << "before\r\n";
+  PathPrinter printer(file);
+  for (const char* text : {"\xC4\xC4 one\r\n", "two\r\n"}) {
+    const auto job = printer.beginJob();
+    job->write(text);
+    job->finish();
+  }
+  EXPECT_EQ(fileText(file), "before\r\n\xC4\xC4 one\r\ntwo\r\n");
+}
+
+TEST(PathPrinter, FolderThatIsMissingIsDeviceMissing) {
+  TemporaryFolder folder;
+  PathPrinter printer(folder.path() / "no-such-folder" / "lp0");
+  try {
+    printer.beginJob();
+    FAIL() << "opened a path in a missing folder";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.kind(), PrinterFailureKind::deviceMissing);
+  }
+}
+
+TEST(PathPrinter, DeviceThatTakesNothingIsDeviceError) {
+  PathPrinter printer("/dev/full");
+  const auto job = printer.beginJob();
+  try {
+    job->write("Answer c\r\n");
+    FAIL() << "wrote to a full device";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.kind(), PrinterFailureKind::deviceError);
+  }
+}
+
+// lp, played by stand-in scripts on PATH.
+
+class StandInLp : public ::testing::Test {
+ protected:
+  StandInLp() {
+    std::filesystem::create_directory(bin());
+    if (const char* path = std::getenv("PATH")) {
+      savedPath_ = path;
+    }
+    ::setenv("PATH", (bin().string() + ":" + savedPath_.value_or("/usr/bin:/bin")).c_str(), 1);
+  }
+  ~StandInLp() override {
+    if (savedPath_) {
+      ::setenv("PATH", savedPath_->c_str(), 1);
+    } else {
+      ::unsetenv("PATH");
+    }
+  }
+
+  std::filesystem::path bin() const { return folder.path() / "bin"; }
+  std::filesystem::path record(const char* name) const { return folder.path() / name; }
+
+  // An lp that keeps its arguments and its input, counts its runs, and exits with `status`.
+  void recordingLp(int status = 0) {
+    writeLp("printf '%s\\n' \"$@\" > '" + record("arguments").string() + "'\n" + "cat > '" +
+            record("input").string() + "'\n" + "echo run >> '" + record("runs").string() + "'\n" +
+            "exit " + std::to_string(status) + "\n");
+  }
+  void writeLp(const std::string& body) {
+    const std::filesystem::path script = bin() / "lp";
+    std::ofstream(script) << "#!/bin/sh\n" << body;
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  }
+
+  TemporaryFolder folder;
+
+ private:
+  std::optional<std::string> savedPath_;
+};
+
+TEST_F(StandInLp, GetsTheTitleTheQueueAndTheTextAsUtf8) {
+  recordingLp();
+  LpPrinter printer("office");
+  const auto job = printer.beginJob();
+  job->write("\xDA\xC4\xBF next\r\n");
+  job->finish();
+  EXPECT_EQ(fileText(record("arguments")), "-t\nQuorvel\n-d\noffice\n");
+  EXPECT_EQ(fileText(record("input")), "\u250C\u2500\u2510 next\r\n");
+}
+
+TEST_F(StandInLp, WithoutAQueueUsesTheDefaultDestination) {
+  recordingLp();
+  const auto job = LpPrinter().beginJob();
+  job->finish();
+  EXPECT_EQ(fileText(record("arguments")), "-t\nQuorvel\n");
+}
+
+TEST_F(StandInLp, NonZeroExitIsNotReady) {
+  recordingLp(1);
+  const auto job = LpPrinter().beginJob();
+  job->write("text\r\n");
+  try {
+    job->finish();
+    FAIL() << "lp failed, the job did not";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.kind(), PrinterFailureKind::notReady);
+  }
+}
+
+TEST_F(StandInLp, MissingCommandIsDeviceMissing) {
+  ::setenv("PATH", bin().string().c_str(), 1);
+  try {
+    LpPrinter().beginJob();
+    FAIL() << "started an lp that is not there";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.kind(), PrinterFailureKind::deviceMissing);
+  }
+}
+
+TEST_F(StandInLp, LpThatStopsReadingIsADeviceErrorNotTheEndOfTheProgram) {
+  writeLp("exit 0\n");
+  const auto job = LpPrinter().beginJob();
+  try {
+    // More than a pipe holds, so the writes go on after lp has gone.
+    job->write(std::string(1 << 20, 'x'));
+    FAIL() << "wrote a megabyte to an lp that read nothing";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.kind(), PrinterFailureKind::deviceError);
+  }
+}
+
+TEST_F(StandInLp, LpThatNeverEndsRunsIntoTheTimeOut) {
+  writeLp("exec sleep 60\n");
+  const auto job = LpPrinter(std::nullopt, std::chrono::milliseconds(50)).beginJob();
+  job->write("text\r\n");
+  try {
+    job->finish();
+    FAIL() << "a hanging lp finished";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.kind(), PrinterFailureKind::timeOut);
+  }
+}
+
+// The printer choice of the command line.
+
+TEST(PrinterChoice, NamesLpAQueueOrAPath) {
+  EXPECT_EQ(dynamic_cast<LpPrinter&>(*makePrinter("lp")).arguments(),
+            (std::vector<std::string>{"lp", "-t", "Quorvel"}));
+  EXPECT_EQ(dynamic_cast<LpPrinter&>(*makePrinter("lp:office")).arguments(),
+            (std::vector<std::string>{"lp", "-t", "Quorvel", "-d", "office"}));
+  EXPECT_NE(dynamic_cast<PathPrinter*>(makePrinter("/dev/usb/lp0").get()), nullptr);
+  EXPECT_NE(dynamic_cast<PathPrinter*>(makePrinter("printout.txt").get()), nullptr);
+  EXPECT_THROW(makePrinter("lp:"), std::invalid_argument);
+  EXPECT_THROW(makePrinter(""), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace quorvel::host::printer
