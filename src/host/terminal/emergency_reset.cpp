@@ -1,0 +1,88 @@
+#include "host/terminal/emergency_reset.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+
+namespace quorvel::host::terminal {
+namespace {
+
+constexpr std::array<int, 5> kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+struct Armed {
+  int terminal = -1;
+  int stderrCopy = -1;
+  termios settings{};
+  std::array<char, 256> bytes{};
+  std::size_t byteCount = 0;
+};
+
+Armed armed;
+std::atomic<bool> isArmed{false};
+std::terminate_handler previousTerminate = nullptr;
+bool exitHookInstalled = false;
+
+void resetNow() {
+  if (!isArmed.exchange(false)) {
+    return;
+  }
+  [[maybe_unused]] const ssize_t written =
+      write(armed.terminal, armed.bytes.data(), armed.byteCount);
+  tcsetattr(armed.terminal, TCSAFLUSH, &armed.settings);
+  if (armed.stderrCopy >= 0) {
+    dup2(armed.stderrCopy, STDERR_FILENO);
+  }
+}
+
+void onCrash(int signalNumber) {
+  resetNow();
+  // The handler was reset to the default on entry: raised again, the signal ends the process
+  // as it would have, core dump included.
+  raise(signalNumber);
+}
+
+[[noreturn]] void onTerminate() {
+  resetNow();
+  if (previousTerminate != nullptr) {
+    previousTerminate();
+  }
+  std::abort();
+}
+
+}  // namespace
+
+void armEmergencyReset(int terminalDescriptor, const termios& settings, std::string_view resetBytes,
+                       int stderrDescriptor) {
+  armed.terminal = terminalDescriptor;
+  armed.stderrCopy = stderrDescriptor;
+  armed.settings = settings;
+  armed.byteCount = std::min(resetBytes.size(), armed.bytes.size());
+  std::copy_n(resetBytes.begin(), armed.byteCount, armed.bytes.begin());
+  isArmed = true;
+  for (const int signalNumber : kCrashSignals) {
+    struct sigaction action {};
+    action.sa_handler = onCrash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
+    sigaction(signalNumber, &action, nullptr);
+  }
+  previousTerminate = std::set_terminate(onTerminate);
+  if (!exitHookInstalled) {
+    exitHookInstalled = std::atexit(resetNow) == 0;
+  }
+}
+
+void disarmEmergencyReset() {
+  isArmed = false;
+  for (const int signalNumber : kCrashSignals) {
+    signal(signalNumber, SIG_DFL);
+  }
+  std::set_terminate(previousTerminate);
+}
+
+}  // namespace quorvel::host::terminal

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace quorvel::host::terminal {
+
+// Gives the terminal back where no destructor runs: a crash signal, std::terminate, exit() from
+// somewhere deep. Armed while the screen is up, with the terminal's settings from before and
+// the bytes that switch off what the program switched on; uses only async-signal-safe calls.
+void armEmergencyReset(int terminalDescriptor, const termios& settings, std::string_view resetBytes,
+                       int stderrDescriptor);
+void disarmEmergencyReset();
+
+}  // namespace quorvel::host::terminal

@@ -1,0 +1,403 @@
+#include "host/terminal/input_decoder.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "host/terminal/code_page_437.h"
+#include "host/terminal/key_codes.h"
+
+namespace quorvel::host::terminal {
+namespace {
+
+constexpr char kEscape = '\x1B';
+constexpr std::string_view kPasteStart = "200";
+constexpr std::string_view kPasteEnd = "\x1B[201~";
+// Longer than any report a terminal sends for keys or the mouse: whatever grows past this
+// without ending is noise, and is dropped.
+constexpr std::size_t kLongestSequence = 32;
+
+std::uint8_t byteAt(std::string_view in, std::size_t at) {
+  return static_cast<std::uint8_t>(in[at]);
+}
+
+// The numbers of a CSI sequence's parameters, "1;5" for instance; none when it holds anything
+// else (the private markers of replies that are not keys).
+std::optional<std::array<int, 3>> numbersOf(std::string_view parameters, std::size_t& count) {
+  std::array<int, 3> numbers{};
+  count = 0;
+  while (!parameters.empty()) {
+    if (count == numbers.size()) {
+      return std::nullopt;
+    }
+    const std::size_t end = parameters.find(';');
+    const std::string_view field = parameters.substr(0, end);
+    int value = 0;
+    if (!field.empty()) {
+      const auto [ptr, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+      if (error != std::errc{} || ptr != field.data() + field.size()) {
+        return std::nullopt;
+      }
+    }
+    numbers[count++] = value;
+    parameters = end == std::string_view::npos ? std::string_view{} : parameters.substr(end + 1);
+  }
+  return numbers;
+}
+
+// The keys that xterm and its relatives send as CSI number "~".
+std::optional<ExtendedKey> tildeKey(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return ExtendedKey::home;
+    case 2:
+      return ExtendedKey::insert;
+    case 3:
+      return ExtendedKey::del;
+    case 4:
+    case 8:
+      return ExtendedKey::end;
+    case 5:
+      return ExtendedKey::pageUp;
+    case 6:
+      return ExtendedKey::pageDown;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return static_cast<ExtendedKey>(static_cast<int>(ExtendedKey::f1) + number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return static_cast<ExtendedKey>(static_cast<int>(ExtendedKey::f6) + number - 17);
+    case 23:
+      return ExtendedKey::f11;
+    case 24:
+      return ExtendedKey::f12;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The keys sent as a letter after CSI or SS3: cursor keys, Home and End, F1 to F4.
+std::optional<ExtendedKey> letterKey(char final) {
+  switch (final) {
+    case 'A':
+      return ExtendedKey::up;
+    case 'B':
+      return ExtendedKey::down;
+    case 'C':
+      return ExtendedKey::right;
+    case 'D':
+      return ExtendedKey::left;
+    case 'H':
+      return ExtendedKey::home;
+    case 'F':
+      return ExtendedKey::end;
+    case 'P':
+      return ExtendedKey::f1;
+    case 'Q':
+      return ExtendedKey::f2;
+    case 'R':
+      return ExtendedKey::f3;
+    case 'S':
+      return ExtendedKey::f4;
+    default:
+      return std::nullopt;
+  }
+}
+
+// A mouse report's button byte: the low two bits name the button (3: none, or X10's release),
+// 32 marks motion, 64 the wheel, 128 the extra buttons; 4, 8 and 16 are modifiers.
+constexpr int kButtonBits = 3;
+constexpr int kMotionBit = 32;
+constexpr int kWheelOrExtraBits = 64 | 128;
+constexpr int kLeftButton = 0;
+constexpr int kNoButton = 3;
+
+std::optional<MouseEvent> mouseEventOf(int code, int column, int row, bool sgrRelease, bool x10) {
+  if ((code & kWheelOrExtraBits) != 0 || column < 1 || row < 1) {
+    return std::nullopt;
+  }
+  if ((code & kMotionBit) != 0) {
+    return MouseEvent{MouseAction::motion, row, column};
+  }
+  const int button = code & kButtonBits;
+  if (x10 && button == kNoButton) {
+    // X10 reports do not say which button went up; the host only passes it after a left press.
+    return MouseEvent{MouseAction::release, row, column};
+  }
+  if (button != kLeftButton) {
+    return std::nullopt;
+  }
+  return MouseEvent{sgrRelease ? MouseAction::release : MouseAction::press, row, column};
+}
+
+void pushKey(std::optional<ExtendedKey> key, int modifiers, std::vector<TerminalInput>& out) {
+  if (key) {
+    out.emplace_back(extendedKeyEvent(*key, modifiers));
+  }
+}
+
+}  // namespace
+
+void InputDecoder::feed(std::string_view bytes, std::vector<TerminalInput>& out) {
+  pending_.append(bytes);
+  std::size_t at = 0;
+  while (at < pending_.size()) {
+    const std::string_view rest = std::string_view(pending_).substr(at);
+    const std::size_t used = pasting_ ? decodePasted(rest, out) : decodeOne(rest, out);
+    if (used == 0) {
+      break;
+    }
+    at += used;
+  }
+  pending_.erase(0, at);
+}
+
+void InputDecoder::timeOut(std::vector<TerminalInput>& out) {
+  // Nothing followed in time: a lone Escape was the key, Escape and one character were Alt and
+  // that character; a sequence cut short, or half a character, is dropped.
+  if (!pasting_ && !pending_.empty() && pending_[0] == kEscape) {
+    if (pending_.size() == 1) {
+      out.emplace_back(kEscapeKey);
+    } else if (pending_.size() == 2) {
+      if (const std::optional<KeyEvent> alt = altKeyEvent(byteAt(pending_, 1))) {
+        out.emplace_back(*alt);
+      }
+    }
+  }
+  pending_.clear();
+}
+
+bool InputDecoder::textByte(std::uint8_t byte, std::vector<TerminalInput>& out) {
+  // Terminals send Return for Enter; a line feed right after it belongs to the same line end.
+  const bool afterReturn = afterReturn_;
+  afterReturn_ = byte == '\r';
+  if (byte == '\n' && afterReturn) {
+    return true;
+  }
+  if (byte == '\r' || byte == '\n') {
+    out.emplace_back(kEnterKey);
+  } else if (byte == '\t') {
+    out.emplace_back(kTabKey);
+  } else if (const std::optional<PrintableKey> key = printableKeyOf(byte)) {
+    out.emplace_back(KeyEvent{byte, key->scanCode, key->shifted ? shift::kShift : std::uint8_t{0}});
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::size_t InputDecoder::decodeOne(std::string_view in, std::vector<TerminalInput>& out) {
+  const std::uint8_t byte = byteAt(in, 0);
+  if (byte == kEscape) {
+    afterReturn_ = false;
+    return decodeEscape(in, out);
+  }
+  if (byte >= 0x80) {
+    afterReturn_ = false;
+    return decodeText(in, out);
+  }
+  if (byte != 0 && (byte == settings_.interruptCharacter || byte == settings_.quitCharacter)) {
+    afterReturn_ = false;
+    out.emplace_back(kBreakKey);
+    return 1;
+  }
+  if (byte != 0 && byte == settings_.suspendCharacter) {
+    afterReturn_ = false;
+    out.emplace_back(SuspendRequest{});
+    return 1;
+  }
+  if (textByte(byte, out)) {
+    return 1;
+  }
+  // Backspace sends DEL on most terminals and Ctrl+H on some; both mean the PC's Backspace.
+  if (byte == 0x7F || byte == 0x08) {
+    out.emplace_back(kBackspaceKey);
+  } else if (const std::optional<KeyEvent> control = controlKeyEvent(byte)) {
+    out.emplace_back(*control);
+  }
+  return 1;
+}
+
+std::size_t InputDecoder::decodePasted(std::string_view in, std::vector<TerminalInput>& out) {
+  // Pasted text is typed text and nothing else: no key sequence, mouse report or interrupt in
+  // it takes effect, and control characters other than line ends and tabs are left out.
+  if (in.starts_with(kPasteEnd)) {
+    pasting_ = false;
+    afterReturn_ = false;
+    return kPasteEnd.size();
+  }
+  const std::uint8_t byte = byteAt(in, 0);
+  if (byte == kEscape) {
+    return kPasteEnd.starts_with(in) ? 0 : 1;
+  }
+  if (byte >= 0x80) {
+    return decodeText(in, out);
+  }
+  textByte(byte, out);
+  return 1;
+}
+
+std::size_t InputDecoder::decodeEscape(std::string_view in, std::vector<TerminalInput>& out) {
+  if (in.size() < 2) {
+    return 0;
+  }
+  const std::uint8_t next = byteAt(in, 1);
+  if (next == '[') {
+    return decodeCsi(in, out);
+  }
+  if (next == 'O') {
+    return decodeSs3(in, out);
+  }
+  // Escape and a character at once: the terminal's way of sending Alt with that character.
+  if (const std::optional<KeyEvent> alt = altKeyEvent(next)) {
+    out.emplace_back(*alt);
+    return 2;
+  }
+  out.emplace_back(kEscapeKey);
+  return 1;
+}
+
+std::size_t InputDecoder::decodeCsi(std::string_view in, std::vector<TerminalInput>& out) {
+  if (in.size() < 3) {
+    return 0;
+  }
+  if (in[2] == '<') {
+    return decodeSgrMouse(in, out);
+  }
+  if (in[2] == 'M') {
+    // X10 form: button, column and row as single bytes offset by 32.
+    constexpr std::size_t kX10Length = 6;
+    if (in.size() < kX10Length) {
+      return 0;
+    }
+    if (const std::optional<MouseEvent> mouse =
+            mouseEventOf(byteAt(in, 3) - 32, byteAt(in, 4) - 32, byteAt(in, 5) - 32, false, true)) {
+      out.emplace_back(*mouse);
+    }
+    return kX10Length;
+  }
+  if (in[2] == '[') {
+    // The Linux console sends F1 to F5 as CSI [ A to E.
+    if (in.size() < 4) {
+      return 0;
+    }
+    if (in[3] >= 'A' && in[3] <= 'E') {
+      pushKey(static_cast<ExtendedKey>(static_cast<int>(ExtendedKey::f1) + in[3] - 'A'), 1, out);
+    }
+    return 4;
+  }
+  // Parameter and intermediate bytes, then one final byte.
+  for (std::size_t at = 2; at < in.size(); ++at) {
+    const std::uint8_t byte = byteAt(in, at);
+    if (byte >= 0x40 && byte <= 0x7E) {
+      csiKey(in.substr(2, at - 2), static_cast<char>(byte), out);
+      return at + 1;
+    }
+    if (byte < 0x20 || byte > 0x3F) {
+      return at;  // broken off; what follows is read afresh
+    }
+  }
+  return in.size() > kLongestSequence ? in.size() : 0;
+}
+
+void InputDecoder::csiKey(std::string_view parameters, char final,
+                          std::vector<TerminalInput>& out) {
+  std::size_t count = 0;
+  const std::optional<std::array<int, 3>> numbers = numbersOf(parameters, count);
+  if (!numbers) {
+    return;
+  }
+  const int modifiers = count >= 2 ? (*numbers)[1] : 1;
+  if (final == '~') {
+    if (parameters == kPasteStart) {
+      pasting_ = true;
+    } else if (count >= 1) {
+      pushKey(tildeKey((*numbers)[0]), modifiers, out);
+    }
+  } else if (final == 'Z') {
+    out.emplace_back(kBackTabKey);
+  } else {
+    pushKey(letterKey(final), modifiers, out);
+  }
+}
+
+std::size_t InputDecoder::decodeSs3(std::string_view in, std::vector<TerminalInput>& out) {
+  if (in.size() < 3) {
+    return 0;
+  }
+  // Some terminals put the modifier between SS3 and the letter: ESC O 5 P.
+  const bool modified = in[2] >= '1' && in[2] <= '9';
+  if (modified && in.size() < 4) {
+    return 0;
+  }
+  const char final = modified ? in[3] : in[2];
+  if (final == 'M') {
+    out.emplace_back(kEnterKey);  // Enter on the keypad in application mode
+  } else {
+    pushKey(letterKey(final), modified ? in[2] - '0' : 1, out);
+  }
+  return modified ? 4 : 3;
+}
+
+std::size_t InputDecoder::decodeSgrMouse(std::string_view in, std::vector<TerminalInput>& out) {
+  // ESC [ < button ; column ; row, then M for a press or motion and m for a release.
+  for (std::size_t at = 3; at < in.size(); ++at) {
+    const char byte = in[at];
+    if (byte == 'M' || byte == 'm') {
+      std::size_t count = 0;
+      const std::optional<std::array<int, 3>> numbers = numbersOf(in.substr(3, at - 3), count);
+      if (numbers && count == 3) {
+        if (const std::optional<MouseEvent> mouse =
+                mouseEventOf((*numbers)[0], (*numbers)[1], (*numbers)[2], byte == 'm', false)) {
+          out.emplace_back(*mouse);
+        }
+      }
+      return at + 1;
+    }
+    if ((byte < '0' || byte > '9') && byte != ';') {
+      return at;
+    }
+  }
+  return in.size() > kLongestSequence ? in.size() : 0;
+}
+
+std::size_t InputDecoder::decodeText(std::string_view in, std::vector<TerminalInput>& out) {
+  const std::uint8_t lead = byteAt(in, 0);
+  char32_t character = lead;
+  std::size_t length = 1;
+  if (settings_.utf8) {
+    length = lead >= 0xC2 && lead <= 0xDF   ? 2
+             : lead >= 0xE0 && lead <= 0xEF ? 3
+             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                            : 0;
+    if (length == 0) {
+      return 1;  // not the start of a character
+    }
+    constexpr std::array<std::uint8_t, 5> kLeadMasks{0, 0, 0x1F, 0x0F, 0x07};
+    character = lead & kLeadMasks[length];
+    for (std::size_t at = 1; at < length; ++at) {
+      if (at >= in.size()) {
+        return 0;
+      }
+      const std::uint8_t follower = byteAt(in, at);
+      if ((follower & 0xC0) != 0x80) {
+        return at;
+      }
+      character = character << 6 | (follower & 0x3F);
+    }
+  }
+  // Elsewhere the byte is taken as Latin-1, the usual 8-bit locale.
+  if (const std::optional<std::uint8_t> code = codeForCharacter(character)) {
+    out.emplace_back(KeyEvent{*code, 0, 0});
+  }
+  return length;
+}
+
+}  // namespace quorvel::host::terminal

@@ -1,0 +1,238 @@
+#include "host/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "host/run_end.h"
+#include "host/terminal/emergency_reset.h"
+#include "host/terminal/key_codes.h"
+#include "host/terminal/mouse_support.h"
+#include "host/terminal/text_output.h"
+
+namespace quorvel::host::terminal {
+namespace {
+
+constexpr std::string_view kNoTerminal = "there is no terminal to read the player's input from";
+// The exit status of a process ended by a signal, as a shell reports it.
+constexpr int kSignalExitBase = 128;
+
+void writeAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written <= 0) {
+      if (written < 0 && errno == EINTR) {
+        continue;
+      }
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(const Clock& clock, const EnvironmentLookup& environment)
+    : clock_(clock), mousePresent_(terminalReportsMouse()) {
+  if (mousePresent_) {
+    log_ = std::make_unique<StderrLog>(logFilePath(environment));
+  }
+}
+
+TerminalHost::~TerminalHost() {
+  releaseScreen();
+}
+
+bool TerminalHost::ensureScreen() {
+  if (screenTaken_) {
+    return true;
+  }
+  if (finished_ || screenUnavailable_) {
+    return false;
+  }
+  // The handlers come first: the terminal library then leaves these signals to them.
+  signals_ = std::make_unique<SignalPipe>();
+  if (!screen_.start()) {
+    signals_.reset();
+    screenUnavailable_ = true;
+    return false;
+  }
+  screenTaken_ = true;
+  decoder_ = InputDecoder(screen_.decoderSettings());
+  armEmergencyReset(STDOUT_FILENO, screen_.originalSettings(), screen_.resetBytes(),
+                    log_ ? log_->originalDescriptor() : -1);
+  return true;
+}
+
+void TerminalHost::releaseScreen() {
+  if (!screenTaken_) {
+    return;
+  }
+  disarmEmergencyReset();
+  screen_.stop();
+  signals_.reset();
+  screenTaken_ = false;
+}
+
+bool TerminalHost::held() const {
+  return screenTaken_ && screen_.tooSmall();
+}
+
+void TerminalHost::present(const Frame& frame) {
+  lastFrame_ = frame;
+  if (ensureScreen()) {
+    screen_.show(frame);
+  }
+}
+
+void TerminalHost::waitForEvents(std::optional<Clock::time_point> deadline,
+                                 std::vector<InputEvent>& events) {
+  if (!ensureScreen()) {
+    if (!deadline) {
+      throw std::runtime_error(std::string(kNoTerminal));
+    }
+    std::this_thread::sleep_for(std::max(*deadline - clock_.now(), Clock::duration::zero()));
+    return;
+  }
+  const std::size_t before = events.size();
+  for (;;) {
+    if (decoder_.incomplete() && clock_.now() >= lastInputAt_ + kEscapeDelay) {
+      decoder_.timeOut(decoded_);
+      route(decoded_, events);
+    }
+    if (!held() && !heldBack_.empty()) {
+      events.insert(events.end(), heldBack_.begin(), heldBack_.end());
+      heldBack_.clear();
+    }
+    if (events.size() > before) {
+      return;
+    }
+    // While the window is too small the game is held: even a wait with a deadline goes on.
+    const Clock::time_point now = clock_.now();
+    std::optional<Clock::time_point> wakeAt = held() ? std::nullopt : deadline;
+    if (wakeAt && now >= *wakeAt) {
+      return;
+    }
+    if (decoder_.incomplete()) {
+      const Clock::time_point escapeEnds = lastInputAt_ + kEscapeDelay;
+      wakeAt = wakeAt ? std::min(*wakeAt, escapeEnds) : escapeEnds;
+    }
+    int timeout = -1;
+    if (wakeAt) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - now).count();
+      timeout = static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
+    }
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->readDescriptor(), POLLIN, 0}};
+    if (poll(watched, 2, timeout) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw std::system_error(errno, std::generic_category(), "poll");
+    }
+    if ((watched[1].revents & POLLIN) != 0) {
+      takeSignals(events);
+    }
+    if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      readInput();
+      route(decoded_, events);
+    }
+  }
+}
+
+void TerminalHost::readInput() {
+  char bytes[4096];
+  const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count > 0) {
+    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), decoded_);
+    lastInputAt_ = clock_.now();
+    return;
+  }
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+    return;
+  }
+  // The terminal is gone: as good as a hangup.
+  throw ProgramInterrupted(kSignalExitBase + SIGHUP);
+}
+
+void TerminalHost::route(const std::vector<TerminalInput>& decoded,
+                         std::vector<InputEvent>& events) {
+  for (const TerminalInput& input : decoded) {
+    if (const auto* key = std::get_if<KeyEvent>(&input)) {
+      // Ctrl+Break always goes through, so the player can end a held game.
+      (held() && *key != kBreakKey ? heldBack_ : events).push_back(*key);
+    } else if (const auto* mouse = std::get_if<MouseEvent>(&input)) {
+      if (const std::optional<MouseEvent> passed = mouseGate_.pass(*mouse, held())) {
+        (held() ? heldBack_ : events).push_back(*passed);
+      }
+    } else {
+      suspend();
+    }
+  }
+  decoded_.clear();
+}
+
+void TerminalHost::takeSignals(std::vector<InputEvent>& events) {
+  for (const int signalNumber : signals_->take()) {
+    switch (signalNumber) {
+      case SIGINT:
+      case SIGQUIT:
+        events.push_back(kBreakKey);
+        break;
+      case SIGTERM:
+      case SIGHUP:
+        throw ProgramInterrupted(kSignalExitBase + signalNumber);
+      case SIGTSTP:
+        suspend();
+        break;
+      case SIGCONT:
+        if (continueExpected_) {
+          continueExpected_ = false;
+        } else {
+          screen_.reclaim();
+          screen_.show(lastFrame_);
+        }
+        break;
+      case SIGWINCH:
+        screen_.followResize();
+        screen_.show(lastFrame_);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void TerminalHost::suspend() {
+  screen_.pause();
+  continueExpected_ = true;
+  signals_->stopProcess();
+  screen_.resume();
+  screen_.show(lastFrame_);
+}
+
+void TerminalHost::finish(const Frame& finalFrame) {
+  if (finished_) {
+    return;
+  }
+  finished_ = true;
+  if (screenTaken_) {
+    // Without an alternate screen the frame is still on display, and the cursor below it.
+    const std::string text =
+        screen_.hadAlternateScreen() ? screen_.finalFrameText(finalFrame) : std::string{};
+    releaseScreen();
+    writeAll(STDOUT_FILENO, text);
+  } else {
+    writeAll(STDOUT_FILENO, plainTextRows(finalFrame, localeIsUtf8()));
+  }
+  log_.reset();
+}
+
+}  // namespace quorvel::host::terminal

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/event_source.h"
+#include "host/terminal/input_decoder.h"
+#include "host/terminal/mouse_gate.h"
+#include "host/terminal/signal_pipe.h"
+#include "host/terminal/stderr_log.h"
+#include "host/terminal/terminal_screen.h"
+
+namespace quorvel::host::terminal {
+
+// How long a lone Escape waits for the rest of a key sequence before it counts as the key.
+inline constexpr std::chrono::milliseconds kEscapeDelay{100};
+
+// The terminal as the program's screen, keyboard and mouse. It takes the terminal only at the
+// first frame, so a run without a mouse never touches it, and always gives it back as it was.
+class TerminalHost : public EventSource, public Display {
+ public:
+  // Looks at the terminal without writing to it. Where a mouse is present the program will take
+  // the screen, and standard error goes to the log from here on.
+  TerminalHost(const Clock& clock, const EnvironmentLookup& environment);
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  bool mousePresent() const { return mousePresent_; }
+
+  // Throws ProgramInterrupted on SIGTERM and SIGHUP (and when the terminal is gone); delivers
+  // Ctrl+C, Ctrl+\ and SIGINT as Ctrl+Break for the console to judge.
+  void waitForEvents(std::optional<Clock::time_point> deadline,
+                     std::vector<InputEvent>& events) override;
+  void present(const Frame& frame) override;
+
+  // Gives the terminal back and leaves `finalFrame` on it, as a DOS program leaves its screen:
+  // below the shell's earlier output when the screen was taken, and as plain lines of text at
+  // the shell's cursor when it never was.
+  void finish(const Frame& finalFrame);
+
+ private:
+  bool ensureScreen();
+  void releaseScreen();
+  void takeSignals(std::vector<InputEvent>& events);
+  void readInput();
+  void route(const std::vector<TerminalInput>& decoded, std::vector<InputEvent>& events);
+  void suspend();
+  bool held() const;
+
+  const Clock& clock_;
+  bool mousePresent_;
+  std::unique_ptr<StderrLog> log_;
+  std::unique_ptr<SignalPipe> signals_;
+  TerminalScreen screen_;
+  bool screenTaken_ = false;
+  bool screenUnavailable_ = false;
+  // A suspend continues the process itself; the SIGCONT that comes with it needs no second redraw.
+  bool continueExpected_ = false;
+  bool finished_ = false;
+  InputDecoder decoder_;
+  MouseGate mouseGate_;
+  std::vector<TerminalInput> decoded_;
+  // Keys (and releases) that came while the window was too small, for when it is large again.
+  std::vector<InputEvent> heldBack_;
+  Clock::time_point lastInputAt_{};
+  Frame lastFrame_;
+};
+
+}  // namespace quorvel::host::terminal

@@ -1,0 +1,81 @@
+#include "host/terminal/text_output.h"
+
+#include <langinfo.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <cwchar>
+
+#include "host/terminal/code_page_437.h"
+#include "host/terminal/legacy_glyphs.h"
+
+namespace quorvel::host::terminal {
+namespace {
+
+constexpr std::uint8_t kPointerCode = 64;
+
+void appendUtf8(std::string& out, char32_t character) {
+  const auto value = static_cast<std::uint32_t>(character);
+  if (value < 0x80) {
+    out += static_cast<char>(value);
+  } else if (value < 0x800) {
+    out += static_cast<char>(0xC0 | value >> 6);
+    out += static_cast<char>(0x80 | (value & 0x3F));
+  } else if (value < 0x10000) {
+    out += static_cast<char>(0xE0 | value >> 12);
+    out += static_cast<char>(0x80 | (value >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (value & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | value >> 18);
+    out += static_cast<char>(0x80 | (value >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (value >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (value & 0x3F));
+  }
+}
+
+}  // namespace
+
+bool localeIsUtf8() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+std::string encodeCode(std::uint8_t code, bool pointerGlyphLoaded, bool utf8) {
+  const bool pointer = pointerGlyphLoaded && code == kPointerCode;
+  const char32_t character = pointer ? kPointerArrow : kCodePage437[code];
+  std::string out;
+  if (utf8) {
+    appendUtf8(out, character);
+    return out;
+  }
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(character), &state);
+  if (length != static_cast<std::size_t>(-1)) {
+    return std::string(bytes, length);
+  }
+  return std::string(1, pointer ? kLegacyPointerArrow.ascii : kLegacyGlyphs[code].ascii);
+}
+
+std::string plainTextRows(const Frame& frame, bool utf8) {
+  std::string out;
+  const int lastRow = std::min(frame.cursor.row, kScreenRows);
+  for (int row = 1; row <= lastRow; ++row) {
+    // The cursor's own row counts only as far as something was written before the cursor.
+    const int width = row == frame.cursor.row ? frame.cursor.column - 1 : kScreenColumns;
+    int end = width;
+    while (end > 0 && frame.screen.at(row, end).character == ' ') {
+      --end;
+    }
+    if (row == frame.cursor.row && end == 0) {
+      break;
+    }
+    for (int column = 1; column <= end; ++column) {
+      out += encodeCode(frame.screen.at(row, column).character, frame.pointerGlyphLoaded, utf8);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace quorvel::host::terminal
