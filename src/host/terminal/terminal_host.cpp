@@ -235,4 +235,10 @@ void TerminalHost::finish(const Frame& finalFrame) {
   log_.reset();
 }
 
+void TerminalHost::abandon() {
+  finished_ = true;
+  releaseScreen();
+  log_.reset();
+}
+
 }  // namespace quorvel::host::terminal

@@ -42,6 +42,9 @@ class TerminalHost : public EventSource, public Display {
   // below the shell's earlier output when the screen was taken, and as plain lines of text at
   // the shell's cursor when it never was.
   void finish(const Frame& finalFrame);
+  // Gives the terminal back as it was and leaves nothing on it: for an end by an error, whose
+  // message is then written to the standard error the program was started with.
+  void abandon();
 
  private:
   bool ensureScreen();
