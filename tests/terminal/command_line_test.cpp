@@ -1,0 +1,92 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quorvel::app {
+namespace {
+
+CommandLine parse(std::vector<std::string_view> arguments) {
+  return parseCommandLine(arguments);
+}
+
+Options withDrive(const char* folder) {
+  Options options;
+  options.driveC = folder;
+  return options;
+}
+Options withPrinter(const char* printer) {
+  Options options;
+  options.printer = printer;
+  return options;
+}
+Options withSound(SoundMode mode) {
+  Options options;
+  options.sound = std::move(mode);
+  return options;
+}
+
+struct Accepted {
+  std::vector<std::string_view> arguments;
+  CommandLine expected;
+};
+
+class AcceptsCommandLine : public testing::TestWithParam<Accepted> {};
+
+TEST_P(AcceptsCommandLine, AsItsOptions) {
+  EXPECT_EQ(parse(GetParam().arguments), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, AcceptsCommandLine,
+    testing::Values(Accepted{{}, Options{}}, Accepted{{"--drive-c", "/srv/c"}, withDrive("/srv/c")},
+                    Accepted{{"--drive-c=dos"}, withDrive("dos")},
+                    Accepted{{"--printer", "lp"}, withPrinter("lp")},
+                    Accepted{{"--printer", "lp:office"}, withPrinter("lp:office")},
+                    Accepted{{"--printer=/dev/usb/lp0"}, withPrinter("/dev/usb/lp0")},
+                    Accepted{{"--printer", "printout.prn"}, withPrinter("printout.prn")},
+                    Accepted{{"--sound", "auto"}, withSound(SoundDevice{})},
+                    Accepted{{"--sound", "none"}, withSound(NoSound{})},
+                    Accepted{{"--sound=wav:out/quiz.wav"}, withSound(WavFile{"out/quiz.wav"})},
+                    Accepted{{"--sound", "none", "--sound", "auto"}, withSound(SoundDevice{})},
+                    Accepted{{"--help"}, HelpRequest{}}, Accepted{{"-h"}, HelpRequest{}},
+                    Accepted{{"--sound", "none", "--help"}, HelpRequest{}},
+                    Accepted{{"--version"}, VersionRequest{}}));
+
+struct Refused {
+  std::vector<std::string_view> arguments;
+  std::string_view named;
+};
+
+class RefusesCommandLine : public testing::TestWithParam<Refused> {};
+
+TEST_P(RefusesCommandLine, WithOneLineNamingTheFault) {
+  const CommandLine result = parse(GetParam().arguments);
+  const auto* error = std::get_if<UsageError>(&result);
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(error->message.starts_with("quorvel: ")) << error->message;
+  EXPECT_NE(error->message.find(GetParam().named), std::string::npos) << error->message;
+  EXPECT_EQ(error->message.find('\n'), std::string::npos) << error->message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, RefusesCommandLine,
+    testing::Values(Refused{{"--bogus"}, "'--bogus'"}, Refused{{"-x"}, "'-x'"},
+                    Refused{{"--sound"}, "'--sound'"}, Refused{{"--drive-c"}, "'--drive-c'"},
+                    Refused{{"--printer"}, "'--printer'"}, Refused{{"--sound", "loud"}, "'loud'"},
+                    Refused{{"--sound", "wav:"}, "'wav:'"}, Refused{{"--sound=WAV:x"}, "'WAV:x'"},
+                    Refused{{"--printer", "lp:"}, "'lp:'"}, Refused{{"--drive-c="}, "'--drive-c'"},
+                    Refused{{"--help=yes"}, "'--help'"}, Refused{{"quiz"}, "'quiz'"},
+                    Refused{{"--sound", "none", "extra"}, "'extra'"}));
+
+TEST(Usage, NamesEveryOption) {
+  for (const std::string_view option : {"--drive-c DIR", "--printer TARGET", "--sound MODE",
+                                        "[--help]", "[--version]", "wav:FILE", "lp:QUEUE"}) {
+    EXPECT_NE(kUsage.find(option), std::string_view::npos) << option;
+  }
+  EXPECT_NE(kHelpClosing.find("--version"), std::string_view::npos);
+}
+
+}  // namespace
+}  // namespace quorvel::app

@@ -1,0 +1,339 @@
+// The real program and the probe in a tmux pane, as a player's terminal runs them. Each test has
+// a tmux server of its own, so they cannot disturb each other or the user's tmux.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kProgram = QUORVEL_PROGRAM;
+constexpr const char* kProbe = QUORVEL_PROBE;
+constexpr auto kPatience = 15s;
+
+struct Output {
+  std::string text;
+  int status = -1;
+};
+
+Output runCommand(const std::string& command) {
+  Output output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return output;
+  }
+  char buffer[4096];
+  std::size_t count = 0;
+  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    output.text.append(buffer, count);
+  }
+  const int status = pclose(pipe);
+  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+bool tmuxMissing() {
+  return runCommand("command -v tmux >/dev/null 2>&1").status != 0;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Waits for a condition by looking again and again; true when it held before time ran out.
+bool eventually(const std::function<bool()>& condition) {
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    if (condition()) {
+      return true;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return condition();
+}
+
+// A tmux pane running a shell script that records the terminal's settings before and after the
+// program, and the program's exit status, in files of the test's own folder.
+class Pane {
+ public:
+  Pane(const std::string& name, int width, int height, const std::string& command,
+       const std::string& term = "xterm-256color", const std::string& shellLines = "")
+      : folder_(fs::temp_directory_path() /
+                ("quorvel-terminal-" + name + "-" + std::to_string(getpid()))),
+        tmux_("tmux -L quorvel-test-" + name + "-" + std::to_string(getpid()) + " -f /dev/null") {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    std::ofstream script(folder_ / "run.sh");
+    script << "cd '" << folder_.string() << "'\n"
+           << "export TERM=" << term << " XDG_STATE_HOME='" << folder_.string()
+           << "/state' XDG_DATA_HOME='" << folder_.string() << "/data'\n"
+           << shellLines << "stty -a > before.txt\n"
+           << command << " 2> stderr.txt\n"
+           << "echo $? > status.tmp && mv status.tmp status.txt\n"
+           << "stty -a > after.txt\n"
+           << "exec sleep 600\n";
+    script.close();
+    runCommand(tmux_ + " new-session -d -s test -x " + std::to_string(width) + " -y " +
+               std::to_string(height) + " \"sh '" + (folder_ / "run.sh").string() + "'\"");
+  }
+  ~Pane() {
+    runCommand(tmux_ + " kill-server 2>/dev/null");
+    fs::remove_all(folder_);
+  }
+
+  std::string screen() const { return runCommand(tmux_ + " capture-pane -p -t test").text; }
+  std::string colouredScreen() const {
+    return runCommand(tmux_ + " capture-pane -p -e -t test").text;
+  }
+  std::string line(int row) const {
+    std::istringstream lines(screen());
+    std::string text;
+    for (int at = 1; at <= row && std::getline(lines, text); ++at) {
+    }
+    return text;
+  }
+  bool shows(const std::string& text) const {
+    return eventually([&] { return screen().find(text) != std::string::npos; });
+  }
+  // A tmux format such as #{alternate_on}, as the pane is now.
+  std::string paneState(const std::string& format) const {
+    std::string value = runCommand(tmux_ + " display-message -p -t test '" + format + "'").text;
+    return value.substr(0, value.find('\n'));
+  }
+  void type(const std::string& bytes) const {
+    std::string quoted;
+    for (const char byte : bytes) {
+      quoted += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
+    }
+    runCommand(tmux_ + " send-keys -t test -l '" + quoted + "'");
+  }
+  void key(const std::string& name) const { runCommand(tmux_ + " send-keys -t test " + name); }
+  void paste(const std::string& text) const {
+    runCommand(tmux_ + " set-buffer '" + text + "' && " + tmux_ + " paste-buffer -p -t test");
+  }
+  void resize(int width, int height) const {
+    runCommand(tmux_ + " resize-window -t test -x " + std::to_string(width) + " -y " +
+               std::to_string(height));
+  }
+  // The program, a child of the pane's shell.
+  pid_t programPid() const {
+    const std::string shell = paneState("#{pane_pid}");
+    const std::string children = readFile(fs::path("/proc") / shell / "task" / shell / "children");
+    return children.empty() ? -1 : static_cast<pid_t>(std::stoi(children));
+  }
+  std::optional<int> exitStatus() const {
+    std::optional<int> status;
+    eventually([&] {
+      const std::string text = readFile(folder_ / "status.txt");
+      if (!text.empty()) {
+        status = std::stoi(text);
+      }
+      return status.has_value();
+    });
+    return status;
+  }
+  std::string settingsBefore() const { return readFile(folder_ / "before.txt"); }
+  std::string settingsAfter() const { return readFile(folder_ / "after.txt"); }
+  std::string errors() const { return readFile(folder_ / "stderr.txt"); }
+  const fs::path& folder() const { return folder_; }
+
+ private:
+  fs::path folder_;
+  std::string tmux_;
+};
+
+std::string quiz() {
+  return std::string("'") + kProgram + "' --sound none";
+}
+std::string probe() {
+  return std::string("'") + kProbe + "'";
+}
+
+// The terminal's settings, but not the window size, which the tests change themselves.
+std::string withoutSize(const std::string& settings) {
+  return std::regex_replace(settings, std::regex("rows [0-9]+; columns [0-9]+;"), "");
+}
+
+// Everything the program switched on is off again.
+void expectTerminalGivenBack(const Pane& pane) {
+  EXPECT_EQ(withoutSize(pane.settingsAfter()), withoutSize(pane.settingsBefore()));
+  EXPECT_FALSE(pane.settingsAfter().empty());
+  EXPECT_EQ(pane.paneState("#{alternate_on}"), "0");
+  EXPECT_EQ(pane.paneState("#{mouse_any_flag}"), "0");
+  EXPECT_EQ(pane.paneState("#{mouse_sgr_flag}"), "0");
+  EXPECT_EQ(pane.paneState("#{cursor_flag}"), "1");
+}
+
+// The introduction's exit button spans columns 71 to 80 of rows 21 to 23.
+constexpr const char* kClickOnExit = "\x1B[<35;74;22M\x1B[<0;74;22M\x1B[<0;74;22m";
+
+class TerminalSession : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (tmuxMissing()) {
+      GTEST_SKIP() << "tmux is not installed";
+    }
+  }
+};
+
+TEST_F(TerminalSession, DrawsTheIntroductionAndEndsOnExitLeavingItOnTheScreen) {
+  Pane pane("introduction", 80, 25, quiz());
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  EXPECT_EQ(pane.paneState("#{alternate_on}"), "1");
+  EXPECT_EQ(pane.paneState("#{mouse_any_flag}"), "1");
+  EXPECT_EQ(pane.paneState("#{mouse_sgr_flag}"), "1");
+  EXPECT_NE(pane.line(22).find("\u2502  next  \u2551"), std::string::npos) << pane.screen();
+  EXPECT_NE(pane.line(21).find("\u250C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2556"),
+            std::string::npos)
+      << pane.screen();
+  // Black on the light grey of the 256-colour palette, whatever the terminal's theme.
+  EXPECT_NE(pane.colouredScreen().find("48;5;248"), std::string::npos);
+
+  pane.type(kClickOnExit);
+  EXPECT_EQ(pane.exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+  // The last screen stays where it was, on the normal screen now, and nothing went over it.
+  EXPECT_NE(pane.line(2).find("Q U O R V E L"), std::string::npos) << pane.screen();
+  // The exit button drawn pressed, the pointer on it.
+  EXPECT_NE(pane.line(22).find("\u2551  \u2196xit  \u2502"), std::string::npos) << pane.screen();
+  EXPECT_NE(pane.colouredScreen().find("48;5;248"), std::string::npos);
+  EXPECT_EQ(pane.errors(), "");
+}
+
+TEST_F(TerminalSession, ReportsTheClickedCellThroughTheMouseDriver) {
+  Pane pane("click", 80, 25, probe());
+  ASSERT_TRUE(pane.shows("\u2502probe\u2502")) << pane.screen();
+  EXPECT_NE(pane.line(1).find("\u250C\u2500\u2500\u2500\u2500\u2500\u2510"), std::string::npos);
+  // The pointer follows the motion, drawn as the arrow once its glyph is loaded.
+  pane.type("\x1B[<35;40;10M");
+  ASSERT_TRUE(eventually([&] { return pane.line(10).find("\u2196") == 39; })) << pane.screen();
+  pane.type("\x1B[<0;30;12M");
+  EXPECT_TRUE(pane.shows("press row 12 column 30")) << pane.screen();
+  pane.type("\x1B[<0;31;12m");
+  EXPECT_TRUE(pane.shows("release")) << pane.screen();
+  // Other buttons and the wheel do nothing.
+  pane.type("\x1B[<2;5;5M\x1B[<2;5;5m\x1B[<64;5;5M");
+  pane.type("q");
+  EXPECT_EQ(pane.exitStatus(), 0);
+  EXPECT_EQ(pane.screen().find("press row 5"), std::string::npos) << pane.screen();
+  expectTerminalGivenBack(pane);
+}
+
+TEST_F(TerminalSession, DeliversKeysAsAPcKeyboardDoes) {
+  Pane pane("keys", 80, 25, probe());
+  ASSERT_TRUE(pane.shows("probe")) << pane.screen();
+  pane.type("a");
+  EXPECT_TRUE(pane.shows("key 97")) << pane.screen();
+  pane.key("Escape");
+  EXPECT_TRUE(pane.shows("key 27")) << pane.screen();
+  pane.key("Up");
+  EXPECT_TRUE(pane.shows("key 0 72")) << pane.screen();
+  pane.key("F12");
+  EXPECT_TRUE(pane.shows("key 0 134")) << pane.screen();
+  pane.key("Enter");
+  EXPECT_TRUE(pane.shows("key 13")) << pane.screen();
+  pane.paste("xy");
+  EXPECT_TRUE(pane.shows("key 120")) << pane.screen();
+  // Once trapped, Ctrl+C is swallowed and the program goes on.
+  pane.type("t");
+  ASSERT_TRUE(pane.shows("trapped")) << pane.screen();
+  pane.key("C-c");
+  pane.type("z");
+  EXPECT_TRUE(pane.shows("key 122")) << pane.screen();
+  pane.type("q");
+  EXPECT_EQ(pane.exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+}
+
+TEST_F(TerminalSession, CtrlCBeforeTheTrapsEndsWithStatus130) {
+  Pane pane("interrupt", 80, 25, quiz());
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.key("C-c");
+  EXPECT_EQ(pane.exitStatus(), 130);
+  expectTerminalGivenBack(pane);
+}
+
+TEST_F(TerminalSession, SigtermEndsItWithTheTerminalGivenBack) {
+  Pane pane("sigterm", 80, 25, quiz());
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  const pid_t program = pane.programPid();
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, SIGTERM), 0);
+  EXPECT_EQ(pane.exitStatus(), 128 + SIGTERM);
+  expectTerminalGivenBack(pane);
+}
+
+TEST_F(TerminalSession, WithoutMouseReportingSaysSoAndLeavesTheTerminalAlone) {
+  Pane pane("dumb", 80, 25, quiz(), "dumb");
+  EXPECT_EQ(pane.exitStatus(), 0);
+  EXPECT_EQ(pane.line(1), "Mousedriver not installed.");
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+  EXPECT_FALSE(fs::exists(pane.folder() / "state" / "quorvel"));
+}
+
+TEST_F(TerminalSession, HoldsTheGameInASmallWindowUntilItIsLargeEnough) {
+  Pane pane("small", 60, 20, quiz());
+  ASSERT_TRUE(pane.shows("at least 80x24")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("Q U O R V E L"), std::string::npos);
+  // A click where the exit button will be is ignored while the game is held.
+  pane.type(kClickOnExit);
+  pane.resize(80, 24);
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  EXPECT_TRUE(pane.shows("exit")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("at least 80x24"), std::string::npos) << pane.screen();
+  EXPECT_FALSE(fs::exists(pane.folder() / "status.txt"));
+  pane.resize(100, 30);
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.type(kClickOnExit);
+  EXPECT_EQ(pane.exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+}
+
+TEST_F(TerminalSession, SuspendsOnCtrlZAndRedrawsWhenContinued) {
+  // A shell with job control, as the player's is: it continues the program at once.
+  Pane pane("suspend", 80, 25, quiz() + " ; echo $? > stopped.txt; fg", "xterm-256color",
+            "set -m\n");
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.key("C-z");
+  ASSERT_TRUE(eventually([&] { return !readFile(pane.folder() / "stopped.txt").empty(); }));
+  EXPECT_EQ(readFile(pane.folder() / "stopped.txt"), std::to_string(128 + SIGTSTP) + "\n");
+  ASSERT_TRUE(eventually([&] { return pane.paneState("#{alternate_on}") == "1"; }));
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.type(kClickOnExit);
+  EXPECT_EQ(pane.exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+}
+
+TEST_F(TerminalSession, RefusesAnUnknownOptionWithTheUsage) {
+  Pane pane("usage", 80, 25, quiz() + " --bogus");
+  EXPECT_EQ(pane.exitStatus(), 2);
+  EXPECT_NE(pane.errors().find("quorvel: unknown option '--bogus'\nusage: quorvel"),
+            std::string::npos)
+      << pane.errors();
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+}
+
+TEST(ProgramInAPipe, SaysThereIsNoMouseDriverAndEndsWithZero) {
+  const Output output =
+      runCommand(std::string("'") + kProgram + "' --sound none < /dev/null 2>/dev/null");
+  EXPECT_EQ(output.status, 0);
+  EXPECT_EQ(output.text, "Mousedriver not installed.\n");
+}
+
+}  // namespace
