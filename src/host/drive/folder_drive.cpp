@@ -122,7 +122,7 @@ void FolderDrive::makeDirectory(std::string_view dosPath) {
 }
 
 std::filesystem::path defaultDriveFolder() {
-  // The base directory specification ignores a relative XDG_DATA_HOME.
+  // A relative XDG_DATA_HOME is ignored, as the XDG base directory rules ask.
   std::filesystem::path data;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
     data = xdg;
