@@ -1,8 +1,10 @@
 // A small fixed program on the real terminal host, for the terminal tests: it draws a known
 // screen, reports where the left button went down and up as the mouse driver tells it, shows
-// the codes of the keys it reads, switches on the Ctrl+Break trap on "t", and ends on "q".
+// the codes of the keys it reads, switches on the Ctrl+Break trap on "t", ends on "q", and
+// calls std::terminate on "!", as a program does that breaks down.
 #include <clocale>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "console/text_console.h"
@@ -58,6 +60,9 @@ void run(console::TextConsole& console, ui::Mouse& mouse, host::EventPump& pump)
     for (std::string key = console.readKey(); !key.empty(); key = console.readKey()) {
       if (key == "q") {
         return;
+      }
+      if (key == "!") {
+        std::terminate();
       }
       if (key == "t") {
         console.trapKey(16, 132, 70, [] {});

@@ -269,14 +269,46 @@ TEST_F(TerminalSession, CtrlCBeforeTheTrapsEndsWithStatus130) {
   expectTerminalGivenBack(pane);
 }
 
-TEST_F(TerminalSession, SigtermEndsItWithTheTerminalGivenBack) {
-  Pane pane("sigterm", 80, 25, quiz());
+struct SignalEnd {
+  int signalNumber;
+  int exitStatus;
+};
+
+class EndedBySignal : public TerminalSession, public testing::WithParamInterface<SignalEnd> {};
+
+TEST_P(EndedBySignal, WithTheTerminalGivenBack) {
+  Pane pane("signal" + std::to_string(GetParam().signalNumber), 80, 25, quiz());
   ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
   const pid_t program = pane.programPid();
   ASSERT_GT(program, 0);
-  ASSERT_EQ(kill(program, SIGTERM), 0);
-  EXPECT_EQ(pane.exitStatus(), 128 + SIGTERM);
+  ASSERT_EQ(kill(program, GetParam().signalNumber), 0);
+  EXPECT_EQ(pane.exitStatus(), GetParam().exitStatus);
   expectTerminalGivenBack(pane);
+}
+
+// SIGINT and SIGQUIT from outside count as Ctrl+Break, which ends the introduction.
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
+                         testing::Values(SignalEnd{SIGTERM, 128 + SIGTERM},
+                                         SignalEnd{SIGHUP, 128 + SIGHUP}, SignalEnd{SIGINT, 130},
+                                         SignalEnd{SIGQUIT, 130}));
+
+TEST_F(TerminalSession, GivesTheTerminalBackWhenTheProgramBreaksDown) {
+  Pane pane("terminate", 80, 25, probe());
+  ASSERT_TRUE(pane.shows("probe")) << pane.screen();
+  pane.type("!");
+  EXPECT_EQ(pane.exitStatus(), 128 + SIGABRT);
+  expectTerminalGivenBack(pane);
+}
+
+TEST_F(TerminalSession, KeepsWhatLibrariesPrintOffTheScreen) {
+  // With the sound device, where ALSA complains on standard error when there is no sound card.
+  Pane pane("log", 80, 25, std::string("'") + kProgram + "'");
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.type(kClickOnExit);
+  EXPECT_EQ(pane.exitStatus(), 0);
+  EXPECT_EQ(pane.screen().find("ALSA"), std::string::npos) << pane.screen();
+  EXPECT_EQ(pane.errors(), "");
+  EXPECT_TRUE(fs::exists(pane.folder() / "state" / "quorvel" / "quorvel.log"));
 }
 
 TEST_F(TerminalSession, WithoutMouseReportingSaysSoAndLeavesTheTerminalAlone) {
