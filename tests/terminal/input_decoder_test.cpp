@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,33 @@ TEST(InputDecoder, FollowsThePlayersTerminalSettings) {
 TEST(InputDecoder, ReadsLatin1OutsideUtf8) {
   const DecoderSettings latin1{false, 0x03, 0x1C, 0x1A};
   EXPECT_EQ(decode("\xE9\xFC\x80", latin1), (std::vector<TerminalInput>{key(130, 0), key(129, 0)}));
+}
+
+TEST(InputDecoder, SurvivesNoiseAndLeavesNothingHangingAfterTheDelay) {
+  // Random bytes, rich in the ones that start sequences, in reads of random length.
+  std::mt19937 random(20261222);
+  const std::string alphabet = "\x1B[<;M~Om0123456789\xC3\xA9\xE2\x94\x80\x03\r\n aZ";
+  InputDecoder decoder;
+  std::vector<TerminalInput> out;
+  for (int read = 0; read < 20000; ++read) {
+    std::string bytes(random() % 12, '\0');
+    for (char& byte : bytes) {
+      byte = random() % 4 == 0 ? static_cast<char>(random() % 256)
+                               : alphabet[random() % alphabet.size()];
+    }
+    decoder.feed(bytes, out);
+    if (random() % 8 == 0) {
+      decoder.timeOut(out);
+      EXPECT_FALSE(decoder.incomplete());
+    }
+  }
+  for (const TerminalInput& input : out) {
+    if (const auto* report = std::get_if<MouseEvent>(&input)) {
+      EXPECT_GE(report->row, 1);
+      EXPECT_GE(report->column, 1);
+    }
+  }
+  EXPECT_FALSE(out.empty());
 }
 
 }  // namespace
