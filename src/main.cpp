@@ -65,7 +65,10 @@ int play(const app::Options& options) {
   }
   host::terminal::TerminalHost terminal(clock, environmentValue);
   if (!speaker) {
-    speaker = openSpeaker(options.sound, clock);
+    // A run without a mouse ends at once: it opens no sound device, whose library would print
+    // its complaints on the terminal.
+    speaker = terminal.mousePresent() ? openSpeaker(options.sound, clock)
+                                      : std::make_unique<host::audio::SilentSpeaker>(clock);
   }
   const std::unique_ptr<host::Printer> printer = host::printer::makePrinter(options.printer);
   host::drive::FolderDrive drive(options.driveC.value_or(host::drive::defaultDriveFolder()));

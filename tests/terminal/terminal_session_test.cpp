@@ -312,9 +312,12 @@ TEST_F(TerminalSession, KeepsWhatLibrariesPrintOffTheScreen) {
 }
 
 TEST_F(TerminalSession, WithoutMouseReportingSaysSoAndLeavesTheTerminalAlone) {
-  Pane pane("dumb", 80, 25, quiz(), "dumb");
+  // With the default sound: no sound library gets to complain either.
+  Pane pane("dumb", 80, 25, std::string("'") + kProgram + "'", "dumb");
   EXPECT_EQ(pane.exitStatus(), 0);
   EXPECT_EQ(pane.line(1), "Mousedriver not installed.");
+  EXPECT_EQ(pane.line(2), "");
+  EXPECT_EQ(pane.errors(), "");
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
   EXPECT_FALSE(fs::exists(pane.folder() / "state" / "quorvel"));
 }

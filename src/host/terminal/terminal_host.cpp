@@ -224,9 +224,11 @@ void TerminalHost::finish(const Frame& finalFrame) {
   }
   finished_ = true;
   if (screenTaken_) {
-    // Without an alternate screen the frame is still on display, and the cursor below it.
-    const std::string text =
-        screen_.hadAlternateScreen() ? screen_.finalFrameText(finalFrame) : std::string{};
+    // Without an alternate screen the frame is still on display, and the cursor below it; in a
+    // window too small for it, its rows would only break apart.
+    const std::string text = screen_.hadAlternateScreen() && !screen_.tooSmall()
+                                 ? screen_.finalFrameText(finalFrame)
+                                 : std::string{};
     releaseScreen();
     writeAll(STDOUT_FILENO, text);
   } else {

@@ -33,7 +33,9 @@ class TerminalHost : public EventSource, public Display {
   bool mousePresent() const { return mousePresent_; }
 
   // Throws ProgramInterrupted on SIGTERM and SIGHUP (and when the terminal is gone); delivers
-  // Ctrl+C, Ctrl+\ and SIGINT as Ctrl+Break for the console to judge.
+  // Ctrl+C, Ctrl+\ and SIGINT as Ctrl+Break for the console to judge. While the window is too
+  // small the game is held: the wait goes on past its deadline, keys are kept for later, clicks
+  // are dropped, and only Ctrl+Break comes through.
   void waitForEvents(std::optional<Clock::time_point> deadline,
                      std::vector<InputEvent>& events) override;
   void present(const Frame& frame) override;

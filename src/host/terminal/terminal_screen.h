@@ -54,8 +54,6 @@ class TerminalScreen {
   bool tooSmall() const;
 
   void show(const Frame& frame);
-  // The next show draws every cell, for when the terminal's contents are unknown.
-  void forgetShown() { shownValid_ = false; }
 
   // For after stop: the frame as coloured text rows for the normal screen, and whether it is
   // needed there at all (without an alternate screen, the frame is still on display).
@@ -72,6 +70,8 @@ class TerminalScreen {
     unsigned long attributes = 0;
   };
 
+  // The next show draws every cell, for when the terminal's contents are unknown.
+  void forgetShown() { shownValid_ = false; }
   void prepareGlyphs();
   CellStyle styleOf(const Cell& cell);
   void drawCell(int row, int column, const Cell& cell, bool pointerGlyphLoaded);
