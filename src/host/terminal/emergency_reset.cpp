@@ -24,6 +24,7 @@ struct Armed {
 
 Armed armed;
 std::atomic<bool> isArmed{false};
+std::array<struct sigaction, kCrashSignals.size()> previousActions{};
 std::terminate_handler previousTerminate = nullptr;
 bool exitHookInstalled = false;
 
@@ -64,12 +65,12 @@ void armEmergencyReset(int terminalDescriptor, const termios& settings, std::str
   armed.byteCount = std::min(resetBytes.size(), armed.bytes.size());
   std::copy_n(resetBytes.begin(), armed.byteCount, armed.bytes.begin());
   isArmed = true;
-  for (const int signalNumber : kCrashSignals) {
+  for (std::size_t at = 0; at < kCrashSignals.size(); ++at) {
     struct sigaction action {};
     action.sa_handler = onCrash;
     sigemptyset(&action.sa_mask);
     action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
-    sigaction(signalNumber, &action, nullptr);
+    sigaction(kCrashSignals[at], &action, &previousActions[at]);
   }
   previousTerminate = std::set_terminate(onTerminate);
   if (!exitHookInstalled) {
@@ -79,8 +80,8 @@ void armEmergencyReset(int terminalDescriptor, const termios& settings, std::str
 
 void disarmEmergencyReset() {
   isArmed = false;
-  for (const int signalNumber : kCrashSignals) {
-    signal(signalNumber, SIG_DFL);
+  for (std::size_t at = 0; at < kCrashSignals.size(); ++at) {
+    sigaction(kCrashSignals[at], &previousActions[at], nullptr);
   }
   std::set_terminate(previousTerminate);
 }
