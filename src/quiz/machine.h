@@ -41,8 +41,8 @@ class Machine {
   // From startUp to endProgram. An interrupt key or a signal ends it with host::ProgramInterrupted.
   void run();
 
-  // The screen as it shows now, pointer included.
-  host::Frame currentFrame() const { return pump_.composeFrame(); }
+  // The screen as the steps drew it, without the mouse pointer: what stays when the program ends.
+  host::Frame currentFrame() const;
   std::optional<std::filesystem::path> exportedFile() const { return printing_.exportedFile(); }
 
   const Quiz& quiz() const { return quiz_; }
