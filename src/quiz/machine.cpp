@@ -22,4 +22,10 @@ void Machine::run() {
   runSteps(quiz_, {startUp});
 }
 
+host::Frame Machine::currentFrame() const {
+  host::Frame frame;
+  console_.drawInto(frame);
+  return frame;
+}
+
 }  // namespace quorvel::quiz
