@@ -32,6 +32,17 @@ struct Accepted {
   CommandLine expected;
 };
 
+void printArguments(const std::vector<std::string_view>& arguments, std::ostream* out) {
+  *out << "quorvel";
+  for (const std::string_view argument : arguments) {
+    *out << ' ' << argument;
+  }
+}
+
+void PrintTo(const Accepted& example, std::ostream* out) {
+  printArguments(example.arguments, out);
+}
+
 class AcceptsCommandLine : public testing::TestWithParam<Accepted> {};
 
 TEST_P(AcceptsCommandLine, AsItsOptions) {
@@ -58,6 +69,10 @@ struct Refused {
   std::vector<std::string_view> arguments;
   std::string_view named;
 };
+
+void PrintTo(const Refused& example, std::ostream* out) {
+  printArguments(example.arguments, out);
+}
 
 class RefusesCommandLine : public testing::TestWithParam<Refused> {};
 

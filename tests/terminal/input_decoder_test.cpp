@@ -36,6 +36,10 @@ struct Case {
   std::vector<TerminalInput> expected;
 };
 
+void PrintTo(const Case& example, std::ostream* out) {
+  *out << example.what;
+}
+
 class DecodesCompleteInput : public testing::TestWithParam<Case> {};
 
 TEST_P(DecodesCompleteInput, IntoPcKeysAndLeftButtonReports) {

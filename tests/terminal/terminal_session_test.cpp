@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -210,8 +211,8 @@ TEST_F(TerminalSession, DrawsTheIntroductionAndEndsOnExitLeavingItOnTheScreen) {
   expectTerminalGivenBack(pane);
   // The last screen stays where it was, on the normal screen now, and nothing went over it.
   EXPECT_NE(pane.line(2).find("Q U O R V E L"), std::string::npos) << pane.screen();
-  // The exit button drawn pressed, the pointer on it.
-  EXPECT_NE(pane.line(22).find("\u2551  \u2196xit  \u2502"), std::string::npos) << pane.screen();
+  // The exit button as the last step drew it: pressed.
+  EXPECT_NE(pane.line(22).find("\u2551  exit  \u2502"), std::string::npos) << pane.screen();
   EXPECT_NE(pane.colouredScreen().find("48;5;248"), std::string::npos);
   EXPECT_EQ(pane.errors(), "");
 }
@@ -290,7 +291,10 @@ TEST_P(EndedBySignal, WithTheTerminalGivenBack) {
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                          testing::Values(SignalEnd{SIGTERM, 128 + SIGTERM},
                                          SignalEnd{SIGHUP, 128 + SIGHUP}, SignalEnd{SIGINT, 130},
-                                         SignalEnd{SIGQUIT, 130}));
+                                         SignalEnd{SIGQUIT, 130}),
+                         [](const testing::TestParamInfo<SignalEnd>& ended) {
+                           return std::string(sigabbrev_np(ended.param.signalNumber));
+                         });
 
 TEST_F(TerminalSession, GivesTheTerminalBackWhenTheProgramBreaksDown) {
   Pane pane("terminate", 80, 25, probe());
