@@ -1,4 +1,4 @@
-#include "host/terminal/code_page_437.h"
+#include "host/code_page_437.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "host/printer/cp437.h"
 #include "host/terminal/legacy_glyphs.h"
 
 namespace quorvel::host::terminal {
@@ -21,13 +20,6 @@ TEST(CodePage437, ShowsEveryCodeAsItsOwnCharacter) {
   }
   EXPECT_EQ(kCodePage437[0], U' ');
   EXPECT_FALSE(codeForCharacter(U'\u20AC').has_value());
-}
-
-TEST(CodePage437, AgreesWithThePrintersTableOnTheUpperHalf) {
-  // Typed separately: a slip in either one shows here.
-  for (std::size_t code = 128; code < 256; ++code) {
-    EXPECT_EQ(kCodePage437[code], printer::kCp437UpperHalf[code - 128]) << "code " << code;
-  }
 }
 
 TEST(CodePage437, KnowsTheGlyphsOfTheControlCodesAndTheBoxes) {

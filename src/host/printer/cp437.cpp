@@ -1,5 +1,7 @@
 #include "host/printer/cp437.h"
 
+#include "host/code_page_437.h"
+
 namespace quorvel::host::printer {
 namespace {
 
@@ -25,7 +27,8 @@ std::string cp437ToUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   for (const char character : bytes) {
     const auto code = static_cast<unsigned char>(character);
-    appendUtf8(out, code < 0x80 ? char32_t{code} : kCp437UpperHalf[code - 0x80u]);
+    // Below 128 the bytes stay ASCII: on paper the codes below 32 are printer controls.
+    appendUtf8(out, code < 0x80 ? char32_t{code} : kCodePage437[code]);
   }
   return out;
 }

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <optional>
 
-#include "host/terminal/code_page_437.h"
+#include "host/code_page_437.h"
 #include "host/terminal/key_codes.h"
 
 namespace quorvel::host::terminal {

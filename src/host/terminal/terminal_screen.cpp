@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <ncurses.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include <cwchar>
 #include <string_view>
 
-#include "host/terminal/code_page_437.h"
+#include "host/code_page_437.h"
 #include "host/terminal/legacy_glyphs.h"
 #include "host/terminal/text_output.h"
 
@@ -189,6 +190,9 @@ void TerminalScreen::stop() {
     writeModes(false);
     endwin();
   }
+  // Input not read by now (the release of the click that ended the game, say) would reach the
+  // shell as text once the mouse modes are off.
+  tcflush(STDIN_FILENO, TCIFLUSH);
   delscreen(screen_);
   screen_ = nullptr;
   paused_ = false;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "host/terminal/code_page_437.h"
+#include "host/code_page_437.h"
 #include "host/terminal/legacy_glyphs.h"
 
 namespace quorvel::host::terminal {
