@@ -65,8 +65,12 @@ std::size_t bells(const std::vector<Tone>& tones) {
       tones.begin(), tones.end(), Tone{sound::kBellFrequency, sound::kBellSoundingSamples}));
 }
 
-char right(std::size_t index) { return storedRecords()[index].answerLetter[0]; }
-char wrong(std::size_t index) { return right(index) == 'a' ? 'b' : 'a'; }
+char right(std::size_t index) {
+  return storedRecords()[index].answerLetter[0];
+}
+char wrong(std::size_t index) {
+  return right(index) == 'a' ? 'b' : 'a';
+}
 
 // Answers the first questions as asked (true: right), without "next" after the last.
 QuizRun& answerInTurn(QuizRun& run, const std::vector<bool>& answers) {
@@ -140,8 +144,8 @@ TEST(SoundFlow, WithTheSoundOffOnlyTheBellsAndTheSirenSound) {
   ASSERT_EQ(siren.size(), 320u);
   for (std::size_t at = 0; at < siren.size(); ++at) {
     const std::size_t step = at % 40;
-    const int expected = step < 20 ? 100 * static_cast<int>(step + 1)
-                                   : 2000 - 100 * static_cast<int>(step - 20);
+    const int expected =
+        step < 20 ? 100 * static_cast<int>(step + 1) : 2000 - 100 * static_cast<int>(step - 20);
     EXPECT_EQ(siren[at].frequency, expected) << at;
     EXPECT_EQ(siren[at].samples, sound::tickSamples(0.2));
   }
@@ -168,8 +172,9 @@ TEST(SoundFlow, ClosingTunesFollowTheSirenWithTheSoundOn) {
       });
   const std::vector<Tone> tones = tonesOf(run.standIns.speaker);
   ASSERT_GT(tones.size(), expected.size());
-  EXPECT_EQ(std::vector<Tone>(tones.end() - static_cast<std::ptrdiff_t>(expected.size()), tones.end()),
-            expected);
+  EXPECT_EQ(
+      std::vector<Tone>(tones.end() - static_cast<std::ptrdiff_t>(expected.size()), tones.end()),
+      expected);
   EXPECT_GT(expected.size(), 320u) << "the finish tunes follow the siren";
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "quiz/steps.h"
 #include "support/quiz_run.h"
 
 namespace quorvel::quiz {
@@ -11,7 +12,7 @@ using testing::QuizRun;
 TEST(StartUp, WithoutAMouseSaysSoWhereTheCursorStoodAndEnds) {
   QuizRun run(false);
   // Whatever the screen held before stays: only the message is written.
-  auto& cells = const_cast<host::ScreenCells&>(run.console().cells());
+  host::ScreenCells& cells = run.machine().quiz().console.cells();
   cells.at(1, 1) = host::Cell{'$', 7, 0};
   const host::ScreenCells before = cells;
 
@@ -45,6 +46,17 @@ TEST(StartUp, LeavesTheQuizReadyOnALightGreyScreen) {
   for (const ui::Button& button : state.buttons) {
     EXPECT_EQ(button.enabled, -1);
   }
+}
+
+TEST(StartUp, EndsInBlackOnLightGreyAndHandsOverToTheIntroduction) {
+  QuizRun run;
+  Quiz& quiz = run.machine().quiz();
+  EXPECT_EQ(startUp(quiz), Step{introductionScreen});
+  EXPECT_EQ(run.console().foreground(), 0);
+  EXPECT_EQ(run.console().background(), 7);
+  EXPECT_EQ(run.cell(1, 1), (host::Cell{' ', 0, 7}));
+  EXPECT_EQ(run.machine().services().visibility(), -1) << "the pointer is still hidden";
+  EXPECT_EQ(quiz.state.command, "");
 }
 
 TEST(StartUp, FirstRecordAfterTheGlyphIsQuestionOne) {

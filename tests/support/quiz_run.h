@@ -64,6 +64,7 @@ class QuizRun {
   const console::TextConsole& console() const { return machine_.quiz().console; }
   const quiz::QuizState& state() const { return machine_.quiz().state; }
   const quiz::Machine& machine() const { return machine_; }
+  quiz::Machine& machine() { return machine_; }
   const host::Cell& cell(int row, int column) const { return console().cells().at(row, column); }
   std::string row(int rowNumber) const {
     std::string text;
