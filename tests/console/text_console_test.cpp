@@ -19,6 +19,8 @@ struct PrintCase {
   std::string text;
   int cursorRow;
   int cursorColumn;
+
+  friend void PrintTo(const PrintCase& example, std::ostream* out) { *out << example.name; }
 };
 
 class PrintRules : public ::testing::TestWithParam<PrintCase> {};
@@ -153,6 +155,8 @@ struct InputCase {
   std::function<void(host::headless::HeadlessHost&)> typing;
   std::string result;
   std::vector<std::pair<int, std::string>> rows;  // from column 1
+
+  friend void PrintTo(const InputCase& example, std::ostream* out) { *out << example.name; }
 };
 
 class InputLine : public ::testing::TestWithParam<InputCase> {};

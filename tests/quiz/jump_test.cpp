@@ -27,6 +27,10 @@ TEST(JumpNumber, ReadsTheDecimalFormAndRoundsHalvesToEven) {
 struct JumpCase {
   std::string typed;
   int shownNumber;  // 0: the prompt asks again
+
+  friend void PrintTo(const JumpCase& example, std::ostream* out) {
+    *out << '"' << example.typed << '"';
+  }
 };
 
 class JumpTo : public ::testing::TestWithParam<JumpCase> {};
