@@ -197,9 +197,23 @@ TEST(InputDecoder, DropsASequenceThatNeverEnds) {
   std::vector<TerminalInput> out;
   decoder.feed("\x1B[" + std::string(40, '1'), out);
   EXPECT_TRUE(out.empty());
+  // Its end may still come; once the escape delay has passed, the next key counts again.
+  EXPECT_TRUE(decoder.incomplete());
+  decoder.timeOut(out);
   EXPECT_FALSE(decoder.incomplete());
   decoder.feed("q", out);
   EXPECT_EQ(out, std::vector<TerminalInput>{key('q', 16)});
+}
+
+TEST(InputDecoder, DropsAnOverlongMouseReportWholeHoweverTheReadsSplitIt) {
+  const std::string report = "\x1B[<0;" + std::string(40, '1') + ";5M";
+  InputDecoder decoder;
+  std::vector<TerminalInput> out;
+  for (const char byte : report + "x") {
+    decoder.feed(std::string(1, byte), out);
+  }
+  EXPECT_EQ(out, std::vector<TerminalInput>{key('x', 45)});
+  EXPECT_EQ(decode(report + "x"), std::vector<TerminalInput>{key('x', 45)});
 }
 
 TEST(InputDecoder, FollowsThePlayersTerminalSettings) {

@@ -14,7 +14,7 @@ constexpr char kEscape = '\x1B';
 constexpr std::string_view kPasteStart = "200";
 constexpr std::string_view kPasteEnd = "\x1B[201~";
 // Longer than any report a terminal sends for keys or the mouse: whatever grows past this
-// without ending is noise, and is dropped.
+// without ending is noise, and is dropped up to its final byte, however the reads split it.
 constexpr std::size_t kLongestSequence = 32;
 
 std::uint8_t byteAt(std::string_view in, std::size_t at) {
@@ -150,6 +150,10 @@ void InputDecoder::feed(std::string_view bytes, std::vector<TerminalInput>& out)
   std::size_t at = 0;
   while (at < pending_.size()) {
     const std::string_view rest = std::string_view(pending_).substr(at);
+    if (dropping_) {
+      at += skipDropped(rest);
+      continue;
+    }
     const std::size_t used = pasting_ ? decodePasted(rest, out) : decodeOne(rest, out);
     if (used == 0) {
       break;
@@ -172,6 +176,7 @@ void InputDecoder::timeOut(std::vector<TerminalInput>& out) {
     }
   }
   pending_.clear();
+  dropping_ = false;
 }
 
 bool InputDecoder::textByte(std::uint8_t byte, std::vector<TerminalInput>& out) {
@@ -295,6 +300,9 @@ std::size_t InputDecoder::decodeCsi(std::string_view in, std::vector<TerminalInp
   }
   // Parameter and intermediate bytes, then one final byte.
   for (std::size_t at = 2; at < in.size(); ++at) {
+    if (at >= kLongestSequence) {
+      return dropOverlong(at);
+    }
     const std::uint8_t byte = byteAt(in, at);
     if (byte >= 0x40 && byte <= 0x7E) {
       csiKey(in.substr(2, at - 2), static_cast<char>(byte), out);
@@ -304,7 +312,7 @@ std::size_t InputDecoder::decodeCsi(std::string_view in, std::vector<TerminalInp
       return at;  // broken off; what follows is read afresh
     }
   }
-  return in.size() > kLongestSequence ? in.size() : 0;
+  return 0;
 }
 
 void InputDecoder::csiKey(std::string_view parameters, char final,
@@ -349,6 +357,9 @@ std::size_t InputDecoder::decodeSs3(std::string_view in, std::vector<TerminalInp
 std::size_t InputDecoder::decodeSgrMouse(std::string_view in, std::vector<TerminalInput>& out) {
   // ESC [ < button ; column ; row, then M for a press or motion and m for a release.
   for (std::size_t at = 3; at < in.size(); ++at) {
+    if (at >= kLongestSequence) {
+      return dropOverlong(at);
+    }
     const char byte = in[at];
     if (byte == 'M' || byte == 'm') {
       std::size_t count = 0;
@@ -365,7 +376,27 @@ std::size_t InputDecoder::decodeSgrMouse(std::string_view in, std::vector<Termin
       return at;
     }
   }
-  return in.size() > kLongestSequence ? in.size() : 0;
+  return 0;
+}
+
+std::size_t InputDecoder::dropOverlong(std::size_t length) {
+  dropping_ = true;
+  return length;
+}
+
+std::size_t InputDecoder::skipDropped(std::string_view in) {
+  for (std::size_t at = 0; at < in.size(); ++at) {
+    const std::uint8_t byte = byteAt(in, at);
+    if (byte >= 0x40 && byte <= 0x7E) {
+      dropping_ = false;
+      return at + 1;
+    }
+    if (byte < 0x20 || byte > 0x3F) {
+      dropping_ = false;
+      return at;
+    }
+  }
+  return in.size();
 }
 
 std::size_t InputDecoder::decodeText(std::string_view in, std::vector<TerminalInput>& out) {

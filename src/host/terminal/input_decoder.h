@@ -37,7 +37,7 @@ class InputDecoder {
   void feed(std::string_view bytes, std::vector<TerminalInput>& out);
   // A sequence or character has begun but not ended. A lone Escape looks like that too: it is
   // told apart by time, so the caller waits a short while and then calls timeOut.
-  bool incomplete() const { return !pending_.empty(); }
+  bool incomplete() const { return !pending_.empty() || dropping_; }
   void timeOut(std::vector<TerminalInput>& out);
 
  private:
@@ -51,12 +51,17 @@ class InputDecoder {
   std::size_t decodeSgrMouse(std::string_view in, std::vector<TerminalInput>& out);
   std::size_t decodeText(std::string_view in, std::vector<TerminalInput>& out);
   void csiKey(std::string_view parameters, char final, std::vector<TerminalInput>& out);
+  // A sequence too long to be a key or a report: its first `length` bytes go now, the rest of
+  // its parameter bytes and its final byte as they come.
+  std::size_t dropOverlong(std::size_t length);
+  std::size_t skipDropped(std::string_view in);
   // Enter, Tab and the characters that both typed and pasted text have. False for other codes.
   bool textByte(std::uint8_t byte, std::vector<TerminalInput>& out);
 
   DecoderSettings settings_;
   std::string pending_;
   bool pasting_ = false;
+  bool dropping_ = false;
   bool afterReturn_ = false;
 };
 
