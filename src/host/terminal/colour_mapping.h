@@ -78,6 +78,16 @@ constexpr int nearestFixedPaletteIndex(Rgb colour) {
   return best;
 }
 
+// The nearest fixed palette colour of each DOS colour, worked out once by the compiler: the search
+// is far too slow to run for every cell drawn.
+inline constexpr std::array<int, 16> kNearestPaletteIndices = [] {
+  std::array<int, 16> indices{};
+  for (std::size_t dos = 0; dos < indices.size(); ++dos) {
+    indices[dos] = nearestFixedPaletteIndex(kVgaColours[dos]);
+  }
+  return indices;
+}();
+
 // How one DOS colour is asked of the terminal: a colour number in the terminal's terms (an RGB
 // value for direct colour), and whether bold has to stand in for brightness.
 struct TerminalColour {
@@ -99,7 +109,7 @@ constexpr TerminalColour terminalColourOf(int dosColour, ColourDepth depth) {
       return {value < kFirstDirectValue ? 0x010101 : value, false};
     }
     case ColourDepth::palette256:
-      return {nearestFixedPaletteIndex(kVgaColours[static_cast<std::size_t>(dos)]), false};
+      return {kNearestPaletteIndices[static_cast<std::size_t>(dos)], false};
     case ColourDepth::standard16:
       return {ansiColourOf(dos), false};
     case ColourDepth::basic8:
