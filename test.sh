@@ -1,7 +1,32 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test: the suite, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of each fuzzer. The benchmarks are built, not run.
 set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
-quorvel_install "${quorvel_build_packages[@]}" "${quorvel_test_packages[@]}"
-quorvel_build "$quorvel_root/build" -DBUILD_TESTING=ON
+quorvel_install "${quorvel_build_packages[@]}" "${quorvel_test_packages[@]}" \
+  "${quorvel_check_packages[@]}"
+
+quorvel_build "$quorvel_root/build" -DBUILD_TESTING=ON -DQUORVEL_BENCH=ON
 ctest --test-dir "$quorvel_root/build" --output-on-failure --parallel 2
+
+# Sanitizer reports go to files: the program under tmux sends its standard error to its log, and
+# a report there would go unseen. Any report fails the run, even from a test that passed.
+sanitized=$quorvel_root/build-asan
+reports=$sanitized/sanitizer-reports
+quorvel_build "$sanitized" -DBUILD_TESTING=ON -DQUORVEL_SANITIZE=ON
+rm -rf "$reports"
+mkdir -p "$reports"
+asan_checks=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+sanitized_status=0
+ASAN_OPTIONS="log_path=$reports/asan:$asan_checks" \
+  UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1" \
+  ctest --test-dir "$sanitized" --output-on-failure --parallel 2 || sanitized_status=$?
+if compgen -G "$reports/*" >/dev/null; then
+  cat "$reports"/* >&2
+  sanitized_status=1
+fi
+[ "$sanitized_status" -eq 0 ] || exit "$sanitized_status"
+
+quorvel_build_target "$quorvel_root/build-fuzz" quorvel_fuzzers -DCMAKE_CXX_COMPILER=clang++ \
+  -DBUILD_TESTING=OFF -DQUORVEL_FUZZ=ON
+"$quorvel_root/fuzz/run.sh" "$quorvel_root/build-fuzz" 20

@@ -6,6 +6,8 @@ set -euo pipefail
 quorvel_build_packages=(g++ cmake make pkg-config libncurses-dev libsdl2-dev)
 quorvel_play_packages=(cups-client)
 quorvel_test_packages=(googletest libgtest-dev libgmock-dev tmux)
+# The fuzzers (libFuzzer comes with clang's runtime) and the benchmarks.
+quorvel_check_packages=(clang libclang-rt-dev libbenchmark-dev)
 
 quorvel_missing_packages() {
   local package
@@ -32,12 +34,20 @@ quorvel_install() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
-# Configures and builds the tree in the given directory, with any extra CMake arguments.
+# Configures the tree in the given directory, with any extra CMake arguments, and builds one
+# target of it.
+quorvel_build_target() {
+  local build_dir=$1 target=$2
+  shift 2
+  cmake -S "$quorvel_root" -B "$build_dir" "$@" >/dev/null
+  cmake --build "$build_dir" --target "$target" --parallel "$(nproc 2>/dev/null || echo 2)"
+}
+
+# Configures and builds the whole tree in the given directory, with any extra CMake arguments.
 quorvel_build() {
   local build_dir=$1
   shift
-  cmake -S "$quorvel_root" -B "$build_dir" "$@" >/dev/null
-  cmake --build "$build_dir" --parallel "$(nproc 2>/dev/null || echo 2)"
+  quorvel_build_target "$build_dir" all "$@"
 }
 
 quorvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -182,7 +182,7 @@ void SoakPlayer::sampleMemory() {
 }
 
 void SoakPlayer::playQuestionScreen() {
-  if (chance(3)) {
+  if (chance(soundSwitchPercent())) {
     switchSound();
   } else if (chance(5)) {
     jump(std::uniform_int_distribution<int>(kFirstJump, kLastJump)(random_));
@@ -193,7 +193,7 @@ void SoakPlayer::playQuestionScreen() {
 }
 
 void SoakPlayer::playAfterAnswer() {
-  if (chance(3)) {
+  if (chance(soundSwitchPercent())) {
     switchSound();
   } else if (chance(3)) {
     click(kCopyButton);
@@ -289,6 +289,12 @@ void SoakPlayer::next() {
   }
   ++position_;
   screen_ = Screen::question;
+}
+
+int SoakPlayer::soundSwitchPercent() const {
+  // Off more often than on: every effect is heard through, and a run with the sound on most of
+  // the time takes long under the sanitizers without finding more.
+  return expectedSoundOn_ == 1 ? 5 : 1;
 }
 
 bool SoakPlayer::chance(int percent) {

@@ -80,6 +80,7 @@ class SoakPlayer {
   void jump(int target);
   void switchSound();
   void next();
+  int soundSwitchPercent() const;
   bool chance(int percent);
 
   host::headless::HeadlessHost& host_;
