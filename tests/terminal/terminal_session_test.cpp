@@ -85,9 +85,12 @@ class Pane {
            << "export TERM=" << term << " XDG_STATE_HOME='" << folder_.string()
            << "/state' XDG_DATA_HOME='" << folder_.string() << "/data'\n"
            << shellLines << "stty -a > before.txt\n"
-           << command << " 2> stderr.txt\n"
-           << "echo $? > status.tmp && mv status.tmp status.txt\n"
+           << command
+           << " 2> stderr.txt\n"
+           // The settings after first: the status file tells the test that both are there.
+           << "status=$?\n"
            << "stty -a > after.txt\n"
+           << "echo $status > status.tmp && mv status.tmp status.txt\n"
            << "exec sleep 600\n";
     script.close();
     runCommand(tmux_ + " new-session -d -s test -x " + std::to_string(width) + " -y " +
