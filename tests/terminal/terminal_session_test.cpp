@@ -1,6 +1,7 @@
 // The real program and the probe in a tmux pane, as a player's terminal runs them. Each test has
 // a tmux server of its own, so they cannot disturb each other or the user's tmux.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,7 +83,7 @@ class Pane {
     fs::create_directories(folder_);
     std::ofstream script(folder_ / "run.sh");
     script << "cd '" << folder_.string() << "'\n"
-           << "export TERM=" << term << " XDG_STATE_HOME='" << folder_.string()
+           << "export LC_ALL=C.UTF-8 TERM=" << term << " XDG_STATE_HOME='" << folder_.string()
            << "/state' XDG_DATA_HOME='" << folder_.string() << "/data'\n"
            << shellLines << "stty -a > before.txt\n"
            << command
@@ -193,6 +194,8 @@ class TerminalSession : public testing::Test {
     if (tmuxMissing()) {
       GTEST_SKIP() << "tmux is not installed";
     }
+    // tmux and the program speak UTF-8 whatever locale the tests were started in.
+    setenv("LC_ALL", "C.UTF-8", 1);
   }
 };
 
