@@ -30,8 +30,8 @@ quorvel_install() {
   fi
   echo "Installing ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  apt-get update -qq >&2
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >&2
 }
 
 # Configures the tree in the given directory, with any extra CMake arguments, and builds one
