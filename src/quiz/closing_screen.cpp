@@ -38,9 +38,6 @@ constexpr std::array<RatingBand, 6> kRatingBands{{
     {std::numeric_limits<int>::min(), 100, "You should read more and watch less TV."},
 }};
 
-constexpr std::int16_t kExitButton = 4;
-constexpr std::int16_t kCopyButton = 8;
-
 }  // namespace
 
 Rating rateAnswers(std::int16_t rightCount, std::int16_t wrongCount) {
@@ -90,8 +87,8 @@ Step closingScreen(Quiz& quiz) {
 }
 
 Step closingButtons(Quiz& quiz) {
-  quiz.buttons.drawButtonRaised(kExitButton);
-  quiz.buttons.drawButtonRaised(kCopyButton);
+  quiz.buttons.drawButtonRaised(button::kExit);
+  quiz.buttons.drawButtonRaised(button::kCopy);
   quiz.mouse.mouseShow();
   return {closingLoop};
 }

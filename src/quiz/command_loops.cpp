@@ -9,18 +9,6 @@ namespace {
 
 using Live = ui::LiveButton<Step>;
 
-namespace button {
-constexpr std::int16_t kA = 0;
-constexpr std::int16_t kB = 1;
-constexpr std::int16_t kC = 2;
-constexpr std::int16_t kD = 3;
-constexpr std::int16_t kExit = 4;
-constexpr std::int16_t kNext = 5;
-constexpr std::int16_t kJump = 6;
-constexpr std::int16_t kBeep = 7;
-constexpr std::int16_t kCopy = 8;
-}  // namespace button
-
 constexpr std::array<Live, 2> kIntroductionButtons{{
     {button::kExit, letter::kExit, {startQuiz}},
     {button::kNext, letter::kNext, {startQuiz}},

@@ -35,9 +35,6 @@ constexpr IntroLine kMaximiseBox[] = {
     {5, 58, "---------------------"},
 };
 
-constexpr std::int16_t kExitButton = 4;
-constexpr std::int16_t kNextButton = 5;
-
 void printAt(console::TextConsole& console, const IntroLine& line) {
   console.locate(line.row, line.column);
   console.printLine(line.text);
@@ -47,8 +44,8 @@ void printAt(console::TextConsole& console, const IntroLine& line) {
 
 Step introductionScreen(Quiz& quiz) {
   console::TextConsole& console = quiz.console;
-  quiz.buttons.drawButtonRaised(kExitButton);
-  quiz.buttons.drawButtonRaised(kNextButton);
+  quiz.buttons.drawButtonRaised(button::kExit);
+  quiz.buttons.drawButtonRaised(button::kNext);
   quiz.mouse.mouseShow();
 
   console.setColour(kYellow);

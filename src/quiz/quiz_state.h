@@ -30,4 +30,17 @@ inline constexpr std::string_view kJump = "j";
 inline constexpr std::string_view kCopy = "p";
 }  // namespace letter
 
+// The indices of the button table, as start-up fills it.
+namespace button {
+inline constexpr std::int16_t kA = 0;
+inline constexpr std::int16_t kB = 1;
+inline constexpr std::int16_t kC = 2;
+inline constexpr std::int16_t kD = 3;
+inline constexpr std::int16_t kExit = 4;
+inline constexpr std::int16_t kNext = 5;
+inline constexpr std::int16_t kJump = 6;
+inline constexpr std::int16_t kBeep = 7;
+inline constexpr std::int16_t kCopy = 8;
+}  // namespace button
+
 }  // namespace quorvel::quiz
