@@ -14,28 +14,16 @@
 #include <system_error>
 #include <vector>
 
-#include "console/text_console.h"
-#include "host/event_pump.h"
-#include "host/headless/headless_host.h"
+#include "support/console_fixture.h"
 #include "support/temporary_folder.h"
 
 namespace quorvel::testing {
 
 // The console on the headless host, in the quiz's colours: black on light grey.
-struct ConsoleOnHeadless {
+struct ConsoleOnHeadless : ConsoleFixture {
   ConsoleOnHeadless() {
-    pump.setKeySink(console);
-    pump.addLayer(console);
     console.setColour(0, 7);
     console.clearScreen();
-  }
-
-  std::string row(int rowNumber) const {
-    std::string text;
-    for (int column = 1; column <= host::kScreenColumns; ++column) {
-      text += static_cast<char>(console.screenCharAt(rowNumber, column));
-    }
-    return text;
   }
 
   // Rows other than these hold nothing but blanks.
@@ -48,10 +36,6 @@ struct ConsoleOnHeadless {
     }
     return true;
   }
-
-  host::headless::HeadlessHost host;
-  host::EventPump pump{host, host, host.clock()};
-  console::TextConsole console{pump};
 };
 
 // Printed or exported bytes as lines; every line must end with CR LF, and no CR or LF stands
