@@ -85,6 +85,10 @@ int play(const app::Options& options) {
     return kFailureExitStatus;
   }
   terminal.finish(machine.currentFrame());
+  // "Mousedriver not installed." on standard output says what the PC said; this says why.
+  if (const std::optional<std::string>& reason = terminal.noMouseReason()) {
+    std::cerr << "quorvel: " << *reason << '\n';
+  }
   if (const std::optional<std::filesystem::path> exported = machine.exportedFile()) {
     std::cout << kExportedTo << exported->string() << '\n';
   }

@@ -321,16 +321,46 @@ TEST_F(TerminalSession, KeepsWhatLibrariesPrintOffTheScreen) {
   EXPECT_TRUE(fs::exists(pane.folder() / "state" / "quorvel" / "quorvel.log"));
 }
 
-TEST_F(TerminalSession, WithoutMouseReportingSaysSoAndLeavesTheTerminalAlone) {
+struct NoMouseCase {
+  std::string name;
+  std::string term;
+  std::string redirection;  // of the program's standard output
+  std::string reason;       // the line on standard error
+};
+
+class WithoutMouseReporting : public TerminalSession,
+                              public testing::WithParamInterface<NoMouseCase> {};
+
+TEST_P(WithoutMouseReporting, SaysSoSaysWhyAndLeavesTheTerminalAlone) {
+  const NoMouseCase& example = GetParam();
   // With the default sound: no sound library gets to complain either.
-  Pane pane("dumb", 80, 25, std::string("'") + kProgram + "'", "dumb");
+  Pane pane("nomouse-" + example.name, 80, 25,
+            std::string("'") + kProgram + "'" + example.redirection, example.term);
   EXPECT_EQ(pane.exitStatus(), 0);
-  EXPECT_EQ(pane.line(1), "Mousedriver not installed.");
-  EXPECT_EQ(pane.line(2), "");
-  EXPECT_EQ(pane.errors(), "");
+  const std::string shown =
+      example.redirection.empty() ? pane.line(1) + "\n" : readFile(pane.folder() / "out.txt");
+  EXPECT_EQ(shown, "Mousedriver not installed.\n");
+  EXPECT_EQ(pane.errors(), "quorvel: " + example.reason + "\n");
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
   EXPECT_FALSE(fs::exists(pane.folder() / "state" / "quorvel"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, WithoutMouseReporting,
+    testing::Values(
+        NoMouseCase{"dumb", "dumb", "",
+                    "TERM=dumb does not report the mouse; use a terminal that does, such as "
+                    "xterm, with TERM=xterm-256color"},
+        NoMouseCase{"unknown", "quorvel-unknown", "",
+                    "TERM=quorvel-unknown has no terminfo entry here; install ncurses-term, or use "
+                    "TERM=xterm-256color"},
+        NoMouseCase{"unset", "", "",
+                    "TERM is not set; set it to the terminal's type, for example "
+                    "TERM=xterm-256color"},
+        NoMouseCase{"redirected", "xterm-256color", " > out.txt",
+                    "standard output is not a terminal; run it in a terminal without redirecting "
+                    "its output"}),
+    [](const testing::TestParamInfo<NoMouseCase>& example) { return example.param.name; });
 
 TEST_F(TerminalSession, HoldsTheGameInASmallWindowUntilItIsLargeEnough) {
   Pane pane("small", 60, 20, quiz());
@@ -374,11 +404,13 @@ TEST_F(TerminalSession, RefusesAnUnknownOptionWithTheUsage) {
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
-TEST(ProgramInAPipe, SaysThereIsNoMouseDriverAndEndsWithZero) {
-  const Output output =
-      runCommand(std::string("'") + kProgram + "' --sound none < /dev/null 2>/dev/null");
+TEST(ProgramInAPipe, SaysThereIsNoMouseDriverAndWhyAndEndsWithZero) {
+  const Output output = runCommand(std::string("'") + kProgram + "' --sound none < /dev/null 2>&1");
   EXPECT_EQ(output.status, 0);
-  EXPECT_EQ(output.text, "Mousedriver not installed.\n");
+  EXPECT_EQ(output.text,
+            "Mousedriver not installed.\n"
+            "quorvel: standard input is not a terminal; run it in a terminal, or use --display "
+            "window\n");
 }
 
 }  // namespace
