@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -326,6 +327,8 @@ struct NoMouseCase {
   std::string term;
   std::string redirection;  // of the program's standard output
   std::string reason;       // the line on standard error
+
+  friend void PrintTo(const NoMouseCase& example, std::ostream* out) { *out << example.name; }
 };
 
 class WithoutMouseReporting : public TerminalSession,
@@ -361,6 +364,69 @@ INSTANTIATE_TEST_SUITE_P(
                     "standard output is not a terminal; run it in a terminal without redirecting "
                     "its output"}),
     [](const testing::TestParamInfo<NoMouseCase>& example) { return example.param.name; });
+
+// A left click on a cell, as the terminal reports it: the pointer moves there, presses, releases.
+std::string clickAt(int row, int column) {
+  const std::string at = std::to_string(column) + ";" + std::to_string(row);
+  return "\x1B[<35;" + at + "M\x1B[<0;" + at + "M\x1B[<0;" + at + "m";
+}
+
+// Stand-ins for the print system's commands, in the pane's bin folder.
+void standInCommands(const Pane& pane, const std::string& lpstat, const std::string& lp) {
+  const fs::path bin = pane.folder() / "bin";
+  fs::create_directories(bin);
+  for (const auto& [name, body] : {std::pair{"lpstat", lpstat}, std::pair{"lp", lp}}) {
+    std::ofstream(bin / name) << "#!/bin/sh\n" << body;
+    fs::permissions(bin / name, fs::perms::owner_all);
+  }
+}
+
+// From the introduction to an answered first question, then "copy".
+void answerAndCopy(const Pane& pane) {
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.type(clickAt(22, 5));
+  ASSERT_TRUE(pane.shows("jump")) << pane.screen();
+  pane.type(clickAt(4, 5));
+  ASSERT_TRUE(pane.shows("Answer:")) << pane.screen();
+  pane.type(clickAt(22, 53));
+}
+
+TEST_F(TerminalSession, WithoutAPrintQueuePrintsToTheLpt1FileAndSaysWhereAtTheEnd) {
+  // The stand-ins go in before the program starts: the pane's script waits for them. The window
+  // is wide enough for the whole path on one line.
+  Pane pane("lpt1file", 160, 25,
+            "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz());
+  standInCommands(pane, "echo 'no system default destination'\n", "exit 9\n");
+  answerAndCopy(pane);
+  const fs::path lpt1 = pane.folder() / "data" / "quorvel" / "lpt1.txt";
+  ASSERT_TRUE(eventually([&] { return readFile(lpt1).size() >= 66 * 2; })) << pane.screen();
+  pane.type(clickAt(22, 74));
+  EXPECT_EQ(pane.exitStatus(), 0);
+  const std::string printed = readFile(lpt1);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 66);
+  EXPECT_NE(printed.find("\xDA\xC4"), std::string::npos) << "raw code page 437";
+  EXPECT_TRUE(pane.shows("What was printed was appended to " + lpt1.string())) << pane.screen();
+  EXPECT_EQ(pane.errors(), "");
+}
+
+TEST_F(TerminalSession, KeepsWhatLpSaysWhenItFailsInTheLog) {
+  Pane pane("lpfails", 80, 25,
+            "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz());
+  standInCommands(pane, "echo 'system default destination: office'\n",
+                  "cat > /dev/null\necho 'lp: the office printer is out of toner' >&2\nexit 1\n");
+  answerAndCopy(pane);
+  ASSERT_TRUE(pane.shows("PRINTER ERROR - ONLY PRINTS ON LPT1")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("toner"), std::string::npos) << pane.screen();
+  // A key ends the message; "exit" works at its place though it is not drawn.
+  pane.type("x");
+  pane.type(clickAt(22, 74));
+  EXPECT_EQ(pane.exitStatus(), 0);
+  EXPECT_NE(readFile(pane.folder() / "state" / "quorvel" / "quorvel.log")
+                .find("lp: the office printer is out of toner"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(pane.folder() / "data" / "quorvel" / "lpt1.txt"));
+  EXPECT_EQ(pane.screen().find("appended"), std::string::npos) << pane.screen();
+}
 
 TEST_F(TerminalSession, HoldsTheGameInASmallWindowUntilItIsLargeEnough) {
   Pane pane("small", 60, 20, quiz());
