@@ -431,6 +431,8 @@ TEST_F(TerminalSession, KeepsWhatLpSaysWhenItFailsInTheLog) {
 TEST_F(TerminalSession, HoldsTheGameInASmallWindowUntilItIsLargeEnough) {
   Pane pane("small", 60, 20, quiz());
   ASSERT_TRUE(pane.shows("at least 80x24")) << pane.screen();
+  // Broken between words, not inside one.
+  EXPECT_EQ(pane.line(2), "60x20). Please make it larger.") << pane.screen();
   EXPECT_EQ(pane.screen().find("Q U O R V E L"), std::string::npos);
   // A click where the exit button will be is ignored while the game is held.
   pane.type(kClickOnExit);
