@@ -28,10 +28,15 @@ if compgen -G "$reports/*" >/dev/null; then
 fi
 [ "$sanitized_status" -eq 0 ] || exit "$sanitized_status"
 
-# A packager's build: the release type with g++ (the fuzz build covers clang), warnings left as
-# warnings, and the package it makes free of lintian's errors and warnings.
+# A packager's build: the release type with g++ (the fuzz build covers clang) and Debian's own
+# hardening flags, warnings left as warnings, and the package it makes free of lintian's errors
+# and warnings.
 release=$quorvel_root/build-release
-quorvel_build "$release" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTING=OFF
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  quorvel_build "$release" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
+  -DBUILD_TESTING=OFF
 rm -f "$release"/quorvel_*.deb
 (cd "$release" && cpack -G DEB >/dev/null)
 lintian --fail-on error,warning --display-info "$release"/quorvel_*.deb
