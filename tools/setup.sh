@@ -4,7 +4,7 @@ set -euo pipefail
 
 # Packages for building and playing; test.sh adds its own.
 quorvel_build_packages=(g++ cmake make pkg-config libncurses-dev libsdl2-dev)
-quorvel_play_packages=(cups-client)
+quorvel_play_packages=(cups-client ncurses-term)
 quorvel_test_packages=(googletest libgtest-dev libgmock-dev tmux)
 # The fuzzers (libFuzzer comes with clang's runtime), the benchmarks, and the Debian package's
 # tools and checker.
