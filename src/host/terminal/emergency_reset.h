@@ -12,5 +12,9 @@ namespace quorvel::host::terminal {
 void armEmergencyReset(int terminalDescriptor, const termios& settings, std::string_view resetBytes,
                        int stderrDescriptor);
 void disarmEmergencyReset();
+// Gives the terminal back at once, without waiting on it, and disarms.
+void resetTerminalNow();
+// Gives the terminal back and ends the process with `exitStatus`, from a signal handler.
+[[noreturn]] void endFromSignalHandler(int exitStatus);
 
 }  // namespace quorvel::host::terminal
