@@ -236,6 +236,30 @@ TEST(CommandLoops, BeepReturnsToTheLoopItCameFrom) {
   EXPECT_EQ(afterAnswer.state().currentRecord.number, 2) << "back in the after-answer loop";
 }
 
+// The copy fails at once; then "next" is clicked while the failure's message waits for a key.
+void clickNextDuringTheCopyFailure(QuizRun& run) {
+  run.standIns.printer.failAfter(0);
+  run.next().answer(rightLetter(0)).clickButton(8).next();
+}
+
+TEST(CopyFailure, TheMouseDoesNotEndTheKeyWait) {
+  QuizRun run;
+  clickNextDuringTheCopyFailure(run);
+  EXPECT_EQ(run.run(), Outcome::waitingForInput);
+  EXPECT_EQ(run.textAt(22, 12, 35), "PRINTER ERROR - ONLY PRINTS ON LPT1");
+  EXPECT_EQ(run.textAt(23, 12, 11), "CLICK NEXT ");
+  EXPECT_EQ(run.state().currentRecord.number, 1);
+}
+
+TEST(CopyFailure, APressDuringTheKeyWaitGoesToTheAfterAnswerLoopOnceAKeyEndsIt) {
+  QuizRun run;
+  clickNextDuringTheCopyFailure(run);
+  run.host.type("x");
+  EXPECT_EQ(run.run(), Outcome::waitingForInput);
+  EXPECT_EQ(run.state().currentRecord.number, 2);
+  EXPECT_EQ(run.textAt(1, 1, 4), " 2. ");
+}
+
 TEST(QuestionCycle, EnterTypedOnTheIntroductionEndsAfterTheButtonsAreDrawn) {
   QuizRun run;
   run.host.enter();
