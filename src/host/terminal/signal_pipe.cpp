@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -80,12 +81,17 @@ bool SignalPipe::jobControl() {
   pid_t ancestor = getppid();
   while (ancestor > 1 && getpgid(ancestor) == group) {
     std::ifstream stat("/proc/" + std::to_string(ancestor) + "/stat");
-    std::string field;
-    // pid, (name), state, parent: a name with blanks in it is one field only up to ')'.
-    std::getline(stat, field, ')');
+    std::string line;
+    std::getline(stat, line);
+    // pid (name) state parent ...: the name may hold blanks and brackets, so from its last ')'.
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) {
+      return false;
+    }
+    std::istringstream fields(line.substr(nameEnd + 1));
     char state = 0;
     pid_t parent = 0;
-    if (!(stat >> state >> parent)) {
+    if (!(fields >> state >> parent)) {
       return false;
     }
     ancestor = parent;
