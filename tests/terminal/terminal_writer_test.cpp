@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -48,8 +49,13 @@ class PseudoTerminal : public ::testing::Test {
     const int flags = fcntl(terminal, F_GETFL);
     fcntl(terminal, F_SETFL, flags | O_NONBLOCK);
     const std::string block(4096, 'x');
-    while (write(terminal, block.data(), block.size()) > 0) {
-    }
+    // The kernel moves written bytes on behind the writer's back, making room again for a
+    // while: full is when no room has come for a good moment.
+    pollfd room{terminal, POLLOUT, 0};
+    do {
+      while (write(terminal, block.data(), block.size()) > 0) {
+      }
+    } while (poll(&room, 1, 200) > 0);
     fcntl(terminal, F_SETFL, flags);
   }
 
