@@ -93,8 +93,10 @@ void armEmergencyReset(int terminalDescriptor, const termios& settings, std::str
 }
 
 void endFromSignalHandler(int exitStatus) {
-  resetNow();
-  _exit(exitStatus);
+  if (isArmed) {
+    resetNow();
+    _exit(exitStatus);
+  }
 }
 
 void resetTerminalNow() {

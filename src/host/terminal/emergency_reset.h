@@ -14,7 +14,8 @@ void armEmergencyReset(int terminalDescriptor, const termios& settings, std::str
 void disarmEmergencyReset();
 // Gives the terminal back at once, without waiting on it, and disarms.
 void resetTerminalNow();
-// Gives the terminal back and ends the process with `exitStatus`, from a signal handler.
-[[noreturn]] void endFromSignalHandler(int exitStatus);
+// From a signal handler: where the terminal is taken, gives it back and ends the process with
+// `exitStatus`; otherwise returns.
+void endFromSignalHandler(int exitStatus);
 
 }  // namespace quorvel::host::terminal
