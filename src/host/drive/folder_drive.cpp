@@ -72,6 +72,12 @@ class FolderFile : public OutputFile {
       throw DriveFailure(failureText(path_, error));
     }
     temporary_.clear();
+    // The rename itself is on the disk only once its folder is.
+    if (const int folder = ::open(path_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0) {
+      ::fsync(folder);
+      ::close(folder);
+    }
   }
 
  private:
