@@ -167,10 +167,11 @@ constexpr ColourPlan chooseColourPlan(int terminfoColours, std::string_view term
   constexpr std::array<std::string_view, 14> kFamiliesWith256{
       "xterm",       "screen", "tmux",      "vte",          "gnome", "konsole", "kitty",
       "xterm-kitty", "foot",   "alacritty", "rxvt-unicode", "st",    "putty",   "wezterm"};
+  // Only where terminfo tells 8 or 16: 88 colours are a terminal built with a smaller cube.
   const bool known256 =
+      terminfoColours <= 16 &&
       std::any_of(kFamiliesWith256.begin(), kFamiliesWith256.end(),
-                  [term](std::string_view family) { return detail::inFamily(term, family); }) &&
-      !term.ends_with("-88color");
+                  [term](std::string_view family) { return detail::inFamily(term, family); });
   if (terminfoColours >= 256 || known256) {
     return {ColourDepth::palette256, false};
   }
