@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "host/audio/sdl_speaker.h"
+#include "host/audio/auto_speaker.h"
 #include "host/audio/silent_speaker.h"
 #include "host/audio/wav_speaker.h"
 #include "host/drive/folder_drive.h"
 #include "host/printer/printer_choice.h"
 #include "host/run_end.h"
+#include "host/sdl_module/module_loader.h"
 #include "host/system_clock.h"
 #include "host/terminal/terminal_host.h"
 #include "quiz/machine.h"
@@ -49,7 +50,7 @@ std::unique_ptr<host::Speaker> openSpeaker(const app::SoundMode& mode, const hos
   if (std::holds_alternative<app::NoSound>(mode)) {
     return std::make_unique<host::audio::SilentSpeaker>(clock);
   }
-  return host::audio::openAutoSpeaker(clock);
+  return host::audio::openAutoSpeaker(clock, host::sdl_module::installedFactories());
 }
 
 int play(const app::Options& options) {

@@ -376,6 +376,64 @@ TEST_F(TerminalSession, RefusesAnUnknownOptionWithTheUsage) {
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
+// What the dynamic loader brought into a run, as LD_DEBUG=libs tells it in the files it writes.
+std::string loadedLibraries(const fs::path& folder) {
+  std::string log;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("ld.")) {
+      log += readFile(entry.path());
+    }
+  }
+  return log;
+}
+
+struct LoadCase {
+  const char* name;
+  const char* arguments;
+  bool onTerminal;  // in tmux with a mouse, ended with a click on exit; else with no terminal
+  bool loadsSdl;
+};
+
+class LoadedLibraries : public TerminalSession, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadedLibraries, TakeSdlOnlyForTheSoundCard) {
+  const std::string traced =
+      std::string("env LD_DEBUG=libs LD_DEBUG_OUTPUT=ld SDL_AUDIODRIVER=dummy '") + kProgram +
+      "' " + GetParam().arguments;
+  std::string log;
+  if (GetParam().onTerminal) {
+    Pane pane(std::string("libraries-") + GetParam().name, 80, 25, traced);
+    ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+    pane.type(kClickOnExit);
+    EXPECT_EQ(pane.exitStatus(), 0);
+    log = loadedLibraries(pane.folder());
+  } else {
+    const fs::path folder =
+        fs::temp_directory_path() /
+        (std::string("quorvel-libraries-") + GetParam().name + "-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    EXPECT_EQ(
+        runCommand("cd '" + folder.string() + "' && " + traced + " </dev/null >/dev/null 2>&1")
+            .status,
+        0);
+    log = loadedLibraries(folder);
+    fs::remove_all(folder);
+  }
+  // The trace is there: the terminal library is always loaded.
+  ASSERT_NE(log.find("libtinfo"), std::string::npos) << log;
+  EXPECT_EQ(log.find("libSDL2") != std::string::npos, GetParam().loadsSdl) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, LoadedLibraries,
+    testing::Values(LoadCase{"help", "--help", false, false},
+                    LoadCase{"version", "--version", false, false},
+                    LoadCase{"noMouse", "", false, false},
+                    LoadCase{"soundNone", "--sound none", true, false},
+                    LoadCase{"soundWav", "--sound wav:effects.wav", true, false},
+                    LoadCase{"soundAuto", "", true, true}),
+    [](const testing::TestParamInfo<LoadCase>& run) { return std::string(run.param.name); });
+
 // The program on a bare pseudo-terminal, for terminals that tmux would stand in front of: every
 // byte it writes is kept.
 class BarePty {
