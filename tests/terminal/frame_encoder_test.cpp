@@ -132,10 +132,16 @@ void expectShows(const Replayed& replayed, const Frame& frame, ColourDepth depth
     const std::string& shown = replayed.text[static_cast<std::size_t>(row - 1)];
     EXPECT_EQ(shown.substr(0, expected.size()), expected) << "row " << row;
     for (int column = 1; column <= kScreenColumns; ++column) {
-      EXPECT_EQ(
-          replayed.colours[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)],
-          expectedColours(frame.screen.at(row, column), depth))
-          << "row " << row << " column " << column;
+      const Cell& cell = frame.screen.at(row, column);
+      std::string shownColours =
+          replayed.colours[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+      std::string expectedColour = expectedColours(cell, depth);
+      // A blank shows its background only, so its foreground is left as it is.
+      if (cell.character == ' ') {
+        shownColours.erase(0, shownColours.find('/'));
+        expectedColour.erase(0, expectedColour.find('/'));
+      }
+      EXPECT_EQ(shownColours, expectedColour) << "row " << row << " column " << column;
     }
   }
 }
@@ -292,6 +298,27 @@ TEST(FrameEncoder, MovesThePointerAsTwoCellsAndShowsTheCursorOnlyWhereAsked) {
   bytes.clear();
   encoder.encode(frame, bytes);
   EXPECT_EQ(bytes, "");
+}
+
+TEST(FrameEncoder, SendsABlankOnlyWhereItsBackgroundChanged) {
+  FrameEncoder encoder(xtermCodes(ColourDepth::palette256));
+  encoder.setSize(25, 80);
+  Frame frame = quizLikeFrame();
+  std::string bytes;
+  encoder.encode(frame, bytes);
+  // Blanked in another colour, as the quiz blanks its answer area: nothing to see, nothing sent.
+  for (int column = 1; column <= 30; ++column) {
+    frame.screen.at(12, column).foreground = 14;
+  }
+  bytes.clear();
+  encoder.encode(frame, bytes);
+  EXPECT_EQ(bytes, "");
+  // A blank on another background is a change; the foreground set stays as it is.
+  frame.screen.at(12, 2).background = 0;
+  frame.screen.at(12, 3) = Cell{'x', 0, 7};
+  bytes.clear();
+  encoder.encode(frame, bytes);
+  EXPECT_EQ(bytes, "\x1B[12;2H\x1B[48;5;16m \x1B[38;5;16;48;5;248mx");
 }
 
 TEST(FrameEncoder, WritesTheFinalRowsWithTheirColoursAndPlainLineEnds) {

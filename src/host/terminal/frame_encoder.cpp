@@ -206,9 +206,28 @@ const Glyph& FrameEncoder::glyphOf(const Cell& cell, bool pointerGlyphLoaded) co
                                                                             : cell.character];
 }
 
+bool FrameEncoder::blank(const Glyph& glyph) {
+  return glyph.length == 1 && glyph.bytes[0] == ' ' && !glyph.lineDrawing;
+}
+
+FrameEncoder::Pen FrameEncoder::penFor(const Cell& cell, const Glyph& glyph) const {
+  // A blank shows its background only: whatever foreground is set will do.
+  if (blank(glyph) && pen_.foreground >= 0) {
+    return {pen_.foreground, penOf(cell).background};
+  }
+  return penOf(cell);
+}
+
 bool FrameEncoder::changed(const Frame& frame, int row, int column) const {
+  if (!shownValid_) {
+    return true;
+  }
   const Cell& cell = frame.screen.at(row, column);
-  return !shownValid_ || cell != shown_.at(row, column) ||
+  const Cell& shown = shown_.at(row, column);
+  if (blank(glyphOf(cell, frame.pointerGlyphLoaded)) && blank(glyphOf(shown, shownPointerGlyph_))) {
+    return penOf(cell).background != penOf(shown).background;
+  }
+  return cell != shown ||
          (cell.character == kPointerCode && frame.pointerGlyphLoaded != shownPointerGlyph_);
 }
 
@@ -236,8 +255,8 @@ void FrameEncoder::moveTo(int row, int column, const Frame& frame, std::string& 
       for (int at = cursorColumn_; at < column && samePen; ++at) {
         const Cell& cell = frame.screen.at(row, at);
         const Glyph& glyph = glyphOf(cell, frame.pointerGlyphLoaded);
-        samePen =
-            penOf(cell) == pen_ && glyph.singleWidth && (glyph.lineDrawing ? 1 : 0) == lineDrawing_;
+        samePen = penFor(cell, glyph) == pen_ && glyph.singleWidth &&
+                  (glyph.lineDrawing ? 1 : 0) == lineDrawing_;
         bytes += glyph.length;
       }
       if (samePen && bytes < best.size()) {
@@ -277,7 +296,7 @@ void FrameEncoder::moveTo(int row, int column, const Frame& frame, std::string& 
 void FrameEncoder::put(const Cell& cell, int row, int column, bool pointerGlyphLoaded,
                        std::string& out) {
   const Glyph& glyph = glyphOf(cell, pointerGlyphLoaded);
-  const Pen pen = penOf(cell);
+  const Pen pen = penFor(cell, glyph);
   if (pen != pen_) {
     appendPenChange(pen_, pen, out);
     pen_ = pen;
@@ -296,15 +315,14 @@ int FrameEncoder::eraseBlanks(const Frame& frame, int row, int column, std::stri
     return 0;
   }
   const Cell& first = frame.screen.at(row, column);
-  const auto blank = [&](const Cell& cell) {
-    const Glyph& glyph = glyphOf(cell, frame.pointerGlyphLoaded);
-    return glyph.length == 1 && glyph.bytes[0] == ' ' && !glyph.lineDrawing &&
-           penOf(cell) == penOf(first);
+  const auto sameBlank = [&](const Cell& cell) {
+    return blank(glyphOf(cell, frame.pointerGlyphLoaded)) &&
+           penOf(cell).background == penOf(first).background;
   };
   // The run ends at its last changed cell: the unchanged ones after it need nothing.
   int end = column;
   int changedCells = 0;
-  for (int at = column; at <= kScreenColumns && blank(frame.screen.at(row, at)); ++at) {
+  for (int at = column; at <= kScreenColumns && sameBlank(frame.screen.at(row, at)); ++at) {
     if (changed(frame, row, at)) {
       ++changedCells;
       end = at + 1;
@@ -314,9 +332,10 @@ int FrameEncoder::eraseBlanks(const Frame& frame, int row, int column, std::stri
     return 0;
   }
   const int run = end - column;
-  if (penOf(first) != pen_) {
-    appendPenChange(pen_, penOf(first), out);
-    pen_ = penOf(first);
+  const Pen pen = penFor(first, glyphOf(first, frame.pointerGlyphLoaded));
+  if (pen != pen_) {
+    appendPenChange(pen_, pen, out);
+    pen_ = pen;
   }
   appendMotion(run, 'X', out);
   return run;

@@ -74,7 +74,10 @@ class FrameEncoder {
   };
 
   void forgetPen();
+  static bool blank(const Glyph& glyph);
   Pen penOf(const Cell& cell) const;
+  // The pen to write a cell with, from the pen set now.
+  Pen penFor(const Cell& cell, const Glyph& glyph) const;
   void appendPenChange(Pen from, Pen to, std::string& out) const;
   void appendForeground(int colour, std::string& out) const;
   void appendBackground(int colour, std::string& out) const;
