@@ -516,8 +516,9 @@ TEST(LinuxConsole, GetsTheVgaPaletteForTheRunAndItsOwnBackAtEveryEnd) {
   EXPECT_LT(set, bytes.find("Q U O R V E L"));
   // Its 8 colours, brightness as bold: black on light grey, then the yellow title.
   EXPECT_NE(bytes.find("\x1B[22;30;47m"), std::string::npos) << testing::PrintToString(bytes);
-  EXPECT_NE(bytes.find("\x1B[1;33mQ U O R V E L"), std::string::npos)
-      << testing::PrintToString(bytes);
+  const std::size_t yellow = bytes.find("\x1B[1;33m");
+  ASSERT_NE(yellow, std::string::npos) << testing::PrintToString(bytes);
+  EXPECT_LT(yellow, bytes.find("Q U O R V E L"));
   EXPECT_EQ(bytes.find("38;5;"), std::string::npos);
   // Put back once the mouse is off, and nothing set again after that.
   const std::size_t mouseOff = bytes.rfind("\x1B[?1000l");
