@@ -180,6 +180,26 @@ TEST_P(ReplayedEncoding, DrawsTheFramesColourChangesPointerAndResize) {
   writes.push_back({25, 80, bytes});
   expectShows(replay(writes), frame, GetParam());
 
+  // The box drawn pressed: its two colours swap sides, cell by cell along three rows. Each
+  // colour's cells are written together, so the colour changes twice, not at every turn.
+  for (int column = 3; column <= 8; ++column) {
+    frame.screen.at(21, column).foreground = column < 8 ? 8 : 15;
+    frame.screen.at(23, column) = Cell{static_cast<std::uint8_t>(column == 3 ? 0xC0 : 0xC4),
+                                       static_cast<std::uint8_t>(column == 3 ? 15 : 8), 7};
+  }
+  frame.screen.at(22, 3).foreground = 15;
+  frame.screen.at(22, 8).foreground = 8;
+  bytes.clear();
+  encoder.encode(frame, bytes);
+  writes.push_back({25, 80, bytes});
+  std::size_t colourChanges = 0;
+  for (std::size_t at = bytes.find("\x1B[38;"); at != std::string::npos;
+       at = bytes.find("\x1B[38;", at + 1)) {
+    ++colourChanges;
+  }
+  EXPECT_LE(colourChanges, 2u) << testing::PrintToString(bytes);
+  expectShows(replay(writes), frame, GetParam());
+
   // A larger window: drawn whole again, with the rest of it left blank.
   encoder.setSize(30, 100);
   frame.screen.at(1, 1) = Cell{'*', 2, 7};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <tuple>
 
 namespace quorvel::host::terminal {
 namespace {
@@ -263,6 +264,7 @@ void FrameEncoder::moveTo(int row, int column, const Frame& frame, std::string& 
         for (int at = cursorColumn_; at < column; ++at) {
           const Glyph& glyph = glyphOf(frame.screen.at(row, at), frame.pointerGlyphLoaded);
           out.append(glyph.bytes.data(), glyph.length);
+          done_.set(cellIndex(row, at));
         }
         cursorColumn_ = column;
         return;
@@ -367,6 +369,58 @@ void FrameEncoder::appendNotice(std::string_view text, std::string& out) {
   shownValid_ = false;
 }
 
+std::size_t FrameEncoder::cellIndex(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+}
+
+void FrameEncoder::writeCells(const Frame& frame, const std::vector<std::size_t>& cells,
+                              std::string& out) {
+  done_.reset();
+  for (const std::size_t index : cells) {
+    if (done_.test(index)) {
+      continue;
+    }
+    const int row = static_cast<int>(index / kScreenColumns) + 1;
+    const int column = static_cast<int>(index % kScreenColumns) + 1;
+    moveTo(row, column, frame, out);
+    if (const int erased = eraseBlanks(frame, row, column, out); erased > 0) {
+      for (int at = column; at < column + erased; ++at) {
+        done_.set(cellIndex(row, at));
+      }
+      continue;
+    }
+    put(frame.screen.at(row, column), row, column, frame.pointerGlyphLoaded, out);
+    done_.set(index);
+  }
+}
+
+void FrameEncoder::groupByPen(const Frame& frame) {
+  // Blanks need only their background: they go with any pen of that background.
+  const auto keyOf = [&](std::size_t index) {
+    const Cell& cell = frame.screen.cells[index];
+    const Pen pen = penOf(cell);
+    return blank(glyphOf(cell, frame.pointerGlyphLoaded)) ? 1000 + pen.background
+                                                          : pen.foreground * 8 + pen.background;
+  };
+  keys_.clear();
+  // The pen set now goes first: it costs no change.
+  keys_.push_back(1000 + pen_.background);
+  keys_.push_back(pen_.foreground * 8 + pen_.background);
+  for (const std::size_t index : changed_) {
+    if (std::find(keys_.begin(), keys_.end(), keyOf(index)) == keys_.end()) {
+      keys_.push_back(keyOf(index));
+    }
+  }
+  grouped_.clear();
+  for (const int key : keys_) {
+    for (const std::size_t index : changed_) {
+      if (keyOf(index) == key) {
+        grouped_.push_back(index);
+      }
+    }
+  }
+}
+
 void FrameEncoder::encode(const Frame& frame, std::string& out) {
   if (!shownValid_) {
     out += codes_.plain;
@@ -377,19 +431,32 @@ void FrameEncoder::encode(const Frame& frame, std::string& out) {
     cursorColumn_ = 1;
   }
   const int visibleRows = std::min(kScreenRows, rows_);
+  changed_.clear();
   for (int row = 1; row <= visibleRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      if (!changed(frame, row, column) ||
-          (codes_.lastCellScrolls && row == rows_ && column == columns_)) {
-        continue;
+      if (changed(frame, row, column) &&
+          !(codes_.lastCellScrolls && row == rows_ && column == columns_)) {
+        changed_.push_back(cellIndex(row, column));
       }
-      moveTo(row, column, frame, out);
-      if (const int erased = eraseBlanks(frame, row, column, out); erased > 0) {
-        column += erased - 1;
-        continue;
-      }
-      put(frame.screen.at(row, column), row, column, frame.pointerGlyphLoaded, out);
     }
+  }
+  // In reading order, or each colour's cells together, whichever is shorter: a button's frame
+  // alternates two colours cell by cell, and each change of colour costs more than a move.
+  const PenState before{pen_, lineDrawing_, cursorRow_, cursorColumn_};
+  inReadingOrder_.clear();
+  writeCells(frame, changed_, inReadingOrder_);
+  const PenState afterReading{pen_, lineDrawing_, cursorRow_, cursorColumn_};
+  std::tie(pen_, lineDrawing_, cursorRow_, cursorColumn_) =
+      std::tie(before.pen, before.lineDrawing, before.row, before.column);
+  groupByPen(frame);
+  byColour_.clear();
+  writeCells(frame, grouped_, byColour_);
+  if (inReadingOrder_.size() <= byColour_.size()) {
+    out += inReadingOrder_;
+    std::tie(pen_, lineDrawing_, cursorRow_, cursorColumn_) =
+        std::tie(afterReading.pen, afterReading.lineDrawing, afterReading.row, afterReading.column);
+  } else {
+    out += byColour_;
   }
   shown_ = frame.screen;
   shownValid_ = true;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "host/screen.h"
 #include "host/terminal/colour_mapping.h"
@@ -75,6 +77,20 @@ class FrameEncoder {
 
   void forgetPen();
   static bool blank(const Glyph& glyph);
+  // Where the terminal's pen and cursor are, to try two ways of writing a frame from the same
+  // start.
+  struct PenState {
+    Pen pen;
+    int lineDrawing;
+    int row;
+    int column;
+  };
+
+  static std::size_t cellIndex(int row, int column);
+  // Writes these changed cells in this order, skipping those already written on the way.
+  void writeCells(const Frame& frame, const std::vector<std::size_t>& cells, std::string& out);
+  // The changed cells grouped by the pen they need, the pen set now first.
+  void groupByPen(const Frame& frame);
   Pen penOf(const Cell& cell) const;
   // The pen to write a cell with, from the pen set now.
   Pen penFor(const Cell& cell, const Glyph& glyph) const;
@@ -104,6 +120,13 @@ class FrameEncoder {
   // 0 where unknown: the column after a write into the last one waits for a wrap.
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
+  // Kept from frame to frame, so that encoding allocates nothing once they have grown.
+  std::vector<std::size_t> changed_;
+  std::vector<std::size_t> grouped_;
+  std::vector<int> keys_;
+  std::bitset<kScreenColumns * kScreenRows> done_;
+  std::string inReadingOrder_;
+  std::string byColour_;
 };
 
 }  // namespace quorvel::host::terminal
