@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-#include <iostream>
+#include <cstdio>
 #include <system_error>
 
 namespace quorvel::host::sdl_module {
@@ -16,7 +16,7 @@ const Factories* open(const std::filesystem::path& file, bool sayWhy) {
   void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     if (sayWhy) {
-      std::cerr << "quorvel: no sound device: " << dlerror() << '\n';
+      std::fprintf(stderr, "quorvel: no sound device: %s\n", dlerror());
     }
     return nullptr;
   }
@@ -24,8 +24,8 @@ const Factories* open(const std::filesystem::path& file, bool sayWhy) {
   const Factories* factories = entry == nullptr ? nullptr : entry();
   if (factories == nullptr || factories->version != kFactoriesVersion) {
     if (sayWhy) {
-      std::cerr << "quorvel: no sound device: " << file.string()
-                << " is not the module of this version\n";
+      std::fprintf(stderr, "quorvel: no sound device: %s is not the module of this version\n",
+                   file.c_str());
     }
     return nullptr;
   }
@@ -36,7 +36,7 @@ const Factories* findInstalled() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {
-    std::cerr << "quorvel: no sound device: the program cannot tell where it is\n";
+    std::fputs("quorvel: no sound device: the program cannot tell where it is\n", stderr);
     return nullptr;
   }
   const std::filesystem::path beside = program.parent_path() / kModuleFile;
