@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -243,17 +244,26 @@ class Bench {
       session.send(pressReport(event.row, event.column));
       const std::vector<Output> frame = session.readBurst(kFrameGap, kPatience);
       const std::string_view verdict = event.kind == ClickKind::rightAnswer ? "CORRECT" : "WRONG";
-      if (frame.empty() || !showsInOrder(shownText(joined(frame)), verdict)) {
+      // The moment of the read that completes the verdict on screen.
+      std::string shown;
+      std::optional<Clock::time_point> verdictAt;
+      for (const Output& read : frame) {
+        shown += read.bytes;
+        if (!verdictAt && showsInOrder(shownText(shown), verdict)) {
+          verdictAt = read.at;
+        }
+      }
+      if (!verdictAt) {
         std::printf("click to verdict (%s): the first frame after a click did not show %s\n", label,
                     verdict.data());
         return;
       }
-      wholeFrames.push_back(milliseconds(frame.back().at - sentAt));
+      wholeFrames.push_back(milliseconds(*verdictAt - sentAt));
       session.readUntilQuiet(kEffectOver, kPatience);
     }
     std::printf(
-        "click to verdict (%s): the whole frame after median %.2f ms, longest %.2f ms over %zu "
-        "answers\n",
+        "click to verdict (%s): the verdict on screen after median %.2f ms, longest %.2f ms over "
+        "%zu answers\n",
         label, median(wholeFrames), *std::max_element(wholeFrames.begin(), wholeFrames.end()),
         wholeFrames.size());
   }

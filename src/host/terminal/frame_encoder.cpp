@@ -103,7 +103,7 @@ FrameEncoder::Pen FrameEncoder::penOf(const Cell& cell) const {
   const int background = cell.background & 7;
   if (codes_.colours.depth == ColourDepth::none) {
     // Only bold and reverse video tell colours apart there.
-    return {foreground >= 8 ? 1 : 0, background != 0 ? 1 : 0};
+    return {terminalColourOf(foreground, ColourDepth::none).bold ? 1 : 0, background != 0 ? 1 : 0};
   }
   return {foreground, background};
 }
@@ -186,11 +186,14 @@ void FrameEncoder::appendPenChange(Pen from, Pen to, std::string& out) const {
     first = false;
   };
   if (from.foreground != to.foreground) {
+    const auto bright = [](int colour) {
+      return terminalColourOf(colour, ColourDepth::basic8).bold;
+    };
     if (codes_.colours.depth == ColourDepth::basic8 &&
-        (from.foreground < 0 || (from.foreground >= 8) != (to.foreground >= 8))) {
+        (from.foreground < 0 || bright(from.foreground) != bright(to.foreground))) {
       // Brightness is bold there; 22 takes it off again.
       separate();
-      out += to.foreground >= 8 ? "1" : "22";
+      out += bright(to.foreground) ? "1" : "22";
     }
     separate();
     appendForeground(to.foreground, out);
@@ -200,6 +203,17 @@ void FrameEncoder::appendPenChange(Pen from, Pen to, std::string& out) const {
     appendBackground(to.background, out);
   }
   out += 'm';
+}
+
+void FrameEncoder::changePen(Pen pen, std::string& out) {
+  if (pen == pen_) {
+    return;
+  }
+  appendPenChange(pen_, pen, out);
+  pen_ = pen;
+  if (codes_.colours.depth == ColourDepth::none) {
+    lineDrawing_ = -1;  // the plain attributes may leave the line-drawing set
+  }
 }
 
 const Glyph& FrameEncoder::glyphOf(const Cell& cell, bool pointerGlyphLoaded) const {
@@ -298,14 +312,7 @@ void FrameEncoder::moveTo(int row, int column, const Frame& frame, std::string& 
 void FrameEncoder::put(const Cell& cell, int row, int column, bool pointerGlyphLoaded,
                        std::string& out) {
   const Glyph& glyph = glyphOf(cell, pointerGlyphLoaded);
-  const Pen pen = penFor(cell, glyph);
-  if (pen != pen_) {
-    appendPenChange(pen_, pen, out);
-    pen_ = pen;
-    if (codes_.colours.depth == ColourDepth::none) {
-      lineDrawing_ = -1;  // the plain attributes may leave the line-drawing set
-    }
-  }
+  changePen(penFor(cell, glyph), out);
   appendGlyph(glyph, lineDrawing_, out);
   // After the last column a wrap is pending, and where it goes is up to the terminal.
   cursorColumn_ = glyph.singleWidth && column < columns_ ? column + 1 : 0;
@@ -334,11 +341,7 @@ int FrameEncoder::eraseBlanks(const Frame& frame, int row, int column, std::stri
     return 0;
   }
   const int run = end - column;
-  const Pen pen = penFor(first, glyphOf(first, frame.pointerGlyphLoaded));
-  if (pen != pen_) {
-    appendPenChange(pen_, pen, out);
-    pen_ = pen;
-  }
+  changePen(penFor(first, glyphOf(first, frame.pointerGlyphLoaded)), out);
   appendMotion(run, 'X', out);
   return run;
 }

@@ -95,6 +95,7 @@ class FrameEncoder {
   // The pen to write a cell with, from the pen set now.
   Pen penFor(const Cell& cell, const Glyph& glyph) const;
   void appendPenChange(Pen from, Pen to, std::string& out) const;
+  void changePen(Pen pen, std::string& out);
   void appendForeground(int colour, std::string& out) const;
   void appendBackground(int colour, std::string& out) const;
   const Glyph& glyphOf(const Cell& cell, bool pointerGlyphLoaded) const;
