@@ -73,6 +73,10 @@ bool TerminalScreen::start() {
       chooseColourPlan(tigetnum("colors"), environmentValue("TERM"), environmentValue("COLORTERM"));
   codes.glyphs = makeGlyphTable(utf8_, utf8_ ? std::string{} : capability("acsc"));
   codes.clearScreen = capability("clear");
+  if (codes.clearScreen.empty()) {
+    // Every terminal that reports the mouse takes the ANSI form.
+    codes.clearScreen = "\x1B[H\x1B[2J";
+  }
   codes.plain = capability("sgr0");
   codes.bold = capability("bold");
   codes.reverse = capability("rev");
