@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -212,6 +213,40 @@ TEST_P(ReplayedEncoding, DrawsTheFramesColourChangesPointerAndResize) {
   EXPECT_EQ(larger.text[0].substr(larger.text[0].size() - 20), std::string(20, ' '));
   EXPECT_EQ(larger.colours[27][90], "default/default/0");
   EXPECT_EQ(larger.colours[3][85], "default/default/0");
+}
+
+TEST_P(ReplayedEncoding, FollowsRandomChangesExactly) {
+  FrameEncoder encoder(xtermCodes(GetParam()));
+  encoder.setSize(25, 80);
+  std::mt19937 random(1603);
+  const auto pick = [&random](int below) {
+    return static_cast<int>(random() % static_cast<unsigned>(below));
+  };
+  constexpr std::string_view kCharacters = "  ab@\xC4\xB3\xDA\xBF\xCD\xBA\x10\xFE";
+  std::vector<Write> writes;
+  Frame frame = quizLikeFrame();
+  for (int step = 1; step <= 30; ++step) {
+    for (int change = pick(60) + 1; change > 0; --change) {
+      Cell& cell = frame.screen.at(pick(kScreenRows) + 1, pick(kScreenColumns) + 1);
+      cell.character = static_cast<std::uint8_t>(
+          kCharacters[static_cast<std::size_t>(pick(static_cast<int>(kCharacters.size())))]);
+      cell.foreground = static_cast<std::uint8_t>(pick(16));
+      cell.background = static_cast<std::uint8_t>(pick(4) == 0 ? pick(8) : 7);
+    }
+    if (step % 7 == 0) {
+      // A row blanked from some column on, as the quiz blanks its answer area.
+      const int row = pick(kScreenRows) + 1;
+      for (int column = pick(40) + 1; column <= kScreenColumns; ++column) {
+        frame.screen.at(row, column) = Cell{' ', static_cast<std::uint8_t>(pick(16)), 7};
+      }
+    }
+    std::string bytes;
+    encoder.encode(frame, bytes);
+    writes.push_back({25, 80, bytes});
+    if (step % 10 == 0) {
+      expectShows(replay(writes), frame, GetParam());
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ReplayedEncoding,
