@@ -395,17 +395,24 @@ class Bench {
     for (const bool answer : {true, false}) {
       OutputBreakdown kinds;
       std::size_t clicks = 0;
+      std::size_t stretches = 0;
+      std::size_t colourChanges = 0;
       for (std::size_t at = 2; at < quorvel.output.size(); ++at) {
-        if ((twin_.events[at].kind != ClickKind::next) == answer) {
+        const TwinEvent& event = twin_.events[at];
+        if ((event.kind != ClickKind::next) == answer) {
           kinds += breakDown(quorvel.output[at]);
-          clicks += twin_.events[at].press ? 1u : 0u;
+          clicks += event.press ? 1u : 0u;
+          stretches += event.stretches;
+          colourChanges += event.colourChanges;
         }
       }
       std::printf(
           "Quorvel's bytes per %s: text %zu, colour %zu, cursor moves %zu, erasing %zu, other "
-          "%zu\n",
+          "%zu; its changed cells lie in %zu stretches and change colour %zu times in reading "
+          "order\n",
           answer ? "answer click" : "question change", kinds.text / clicks, kinds.colour / clicks,
-          kinds.cursor / clicks, kinds.erase / clicks, kinds.other / clicks);
+          kinds.cursor / clicks, kinds.erase / clicks, kinds.other / clicks, stretches / clicks,
+          colourChanges / clicks);
     }
   }
 
