@@ -438,7 +438,8 @@ INSTANTIATE_TEST_SUITE_P(
 // byte it writes is kept.
 class BarePty {
  public:
-  explicit BarePty(const std::string& term)
+  // Runs the shell command in the pty's own folder.
+  BarePty(const std::string& term, const std::string& command)
       : folder_(fs::temp_directory_path() / ("quorvel-pty-" + std::to_string(getpid()))) {
     fs::create_directories(folder_);
     winsize size{};
@@ -450,7 +451,9 @@ class BarePty {
       setenv("LC_ALL", "C.UTF-8", 1);
       setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
       unsetenv("COLORTERM");
-      execl(kProgram, kProgram, "--sound", "none", static_cast<char*>(nullptr));
+      if (chdir(folder_.c_str()) == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
   }
@@ -493,6 +496,7 @@ class BarePty {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   const std::string& output() const { return output_; }
+  const fs::path& folder() const { return folder_; }
 
  private:
   fs::path folder_;
@@ -502,7 +506,7 @@ class BarePty {
 };
 
 TEST(LinuxConsole, GetsTheVgaPaletteForTheRunAndItsOwnBackAtEveryEnd) {
-  BarePty console("linux");
+  BarePty console("linux", quiz());
   ASSERT_TRUE(console.readUntil("Q U O R V E L")) << console.output();
   console.send(kClickOnExit);
   EXPECT_EQ(console.exitStatus(), 0);
@@ -525,6 +529,22 @@ TEST(LinuxConsole, GetsTheVgaPaletteForTheRunAndItsOwnBackAtEveryEnd) {
   ASSERT_NE(mouseOff, std::string::npos);
   EXPECT_NE(bytes.find("\x1B]R", mouseOff), std::string::npos) << testing::PrintToString(bytes);
   EXPECT_EQ(bytes.find("\x1B]P", mouseOff), std::string::npos);
+}
+
+TEST(ProgramEnd, DropsTheMouseReportsStillOnTheirWayToIt) {
+  // After the program, whatever it left unread reaches the next reader of the terminal.
+  BarePty terminal("xterm-256color", quiz() +
+                                         "; echo $? > status.txt; stty raw -echo; "
+                                         "timeout --foreground 1 cat > left.txt; true");
+  ASSERT_TRUE(terminal.readUntil("Q U O R V E L")) << terminal.output();
+  terminal.send("\x1B[<0;74;22M");  // the press on exit ends the game
+  ASSERT_TRUE(terminal.readUntil("\x1B[6n")) << testing::PrintToString(terminal.output());
+  // The release, sent before the terminal read the mouse modes off, then the cursor's position.
+  terminal.send("\x1B[<0;74;22m\x1B[25;1R");
+  terminal.exitStatus();
+  EXPECT_EQ(readFile(terminal.folder() / "status.txt"), "0\n");
+  EXPECT_TRUE(fs::exists(terminal.folder() / "left.txt"));
+  EXPECT_EQ(readFile(terminal.folder() / "left.txt"), "");
 }
 
 TEST(ProgramInAPipe, SaysThereIsNoMouseDriverAndEndsWithZero) {

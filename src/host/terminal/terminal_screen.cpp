@@ -1,11 +1,13 @@
 #include "host/terminal/terminal_screen.h"
 
 #include <ncurses.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -20,6 +22,36 @@ namespace {
 // decoder also reads. Bracketed paste (2004) keeps pasted text from acting as keys.
 constexpr std::string_view kModesOn = "\x1B[?1000h\x1B[?1003h\x1B[?1006h\x1B[?2004h";
 constexpr std::string_view kModesOff = "\x1B[?2004l\x1B[?1006l\x1B[?1003l\x1B[?1000l";
+
+// Asked at the end; a terminal that does not answer is waited for this long at most.
+constexpr std::string_view kCursorQuery = "\x1B[6n";
+constexpr std::chrono::milliseconds kAnswerPatience{200};
+
+// The answer to the cursor query, ESC [ row ; column R, somewhere in what was read.
+bool answersCursorQuery(std::string_view read) {
+  for (std::size_t at = read.find("\x1B["); at != std::string_view::npos;
+       at = read.find("\x1B[", at + 1)) {
+    std::size_t end = at + 2;
+    int fields = 0;
+    while (fields < 2) {
+      const std::size_t digits = end;
+      while (end < read.size() && read[end] >= '0' && read[end] <= '9') {
+        ++end;
+      }
+      if (end == digits || end >= read.size()) {
+        break;
+      }
+      ++fields;
+      if (fields == 1 && read[end] == ';') {
+        ++end;
+      }
+    }
+    if (fields == 2 && read[end] == 'R') {
+      return true;
+    }
+  }
+  return false;
+}
 
 void writeAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -113,15 +145,43 @@ void TerminalScreen::take() {
   followResize();
 }
 
-void TerminalScreen::giveBack() {
+void TerminalScreen::giveBack(bool forGood) {
   // The cursor goes below the frame first, where the shell goes on when the frame stays on
   // display.
   out_ += "\x1B[";
   out_ += std::to_string(rows_);
   out_ += "H";
   out_ += resetBytes_;
+  if (forGood) {
+    out_ += kCursorQuery;
+  }
   flush();
+  if (forGood) {
+    dropReportsUntilAnswer();
+  }
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+}
+
+void TerminalScreen::dropReportsUntilAnswer() {
+  // The terminal answers in order: once the cursor's position comes back, every mouse report it
+  // sent before it read the modes off has come too. Raw still, so nothing is echoed.
+  const auto giveUp = std::chrono::steady_clock::now() + kAnswerPatience;
+  std::string read;
+  while (!answersCursorQuery(read)) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now())
+            .count();
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    char bytes[256];
+    if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0) {
+      return;
+    }
+    const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count <= 0) {
+      return;
+    }
+    read.append(bytes, static_cast<std::size_t>(count));
+  }
 }
 
 void TerminalScreen::flush() {
@@ -133,7 +193,7 @@ void TerminalScreen::pause() {
   if (!started() || paused_) {
     return;
   }
-  giveBack();
+  giveBack(false);
   paused_ = true;
 }
 
@@ -157,7 +217,7 @@ void TerminalScreen::stop() {
     return;
   }
   if (!paused_) {
-    giveBack();
+    giveBack(true);
   }
   // Input not read by now (the release of the click that ended the game, say) would reach the
   // shell as text once the mouse modes are off.

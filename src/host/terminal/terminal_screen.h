@@ -59,7 +59,10 @@ class TerminalScreen {
 
  private:
   void take();
-  void giveBack();
+  // Switches off what the program switched on and puts the settings back; for good, also drops
+  // the mouse reports still on their way.
+  void giveBack(bool forGood);
+  void dropReportsUntilAnswer();
   void showNotice();
   void flush();
 
