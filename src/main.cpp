@@ -33,6 +33,8 @@ using namespace quorvel;
 constexpr int kUsageExitStatus = 2;
 constexpr int kFailureExitStatus = 1;
 constexpr std::string_view kExportedTo = "The questions were written to ";
+constexpr std::string_view kPrintedTo = "What was printed was appended to ";
+constexpr std::string_view kLpt1File = "lpt1.txt";
 
 // Through stdio rather than iostreams: the streams' start-up alone would add a sixth to the
 // program's memory.
@@ -80,7 +82,9 @@ int play(const app::Options& options) {
     speaker = terminal.mousePresent() ? openSpeaker(options.sound, clock)
                                       : std::make_unique<host::audio::SilentSpeaker>(clock);
   }
-  const std::unique_ptr<host::Printer> printer = host::printer::makePrinter(options.printer);
+  // Without a print queue, LPT1 is a file beside the default drive c: folder.
+  const std::unique_ptr<host::Printer> printer = host::printer::makePrinter(
+      options.printer, host::drive::defaultDriveFolder().parent_path() / kLpt1File);
   host::drive::FolderDrive drive(options.driveC.value_or(host::drive::defaultDriveFolder()));
   quiz::Machine machine(quiz::HostParts{terminal, terminal, clock, *speaker, *printer, drive,
                                         terminal.mousePresent()});
@@ -95,8 +99,15 @@ int play(const app::Options& options) {
     return kFailureExitStatus;
   }
   terminal.finish(machine.currentFrame());
+  // "Mousedriver not installed." on standard output says what the PC said; this says why.
+  if (const std::optional<std::string>& reason = terminal.noMouseReason()) {
+    say(stderr, {"quorvel: ", *reason, "\n"});
+  }
   if (const std::optional<std::filesystem::path> exported = machine.exportedFile()) {
     say(stdout, {kExportedTo, exported->string(), "\n"});
+  }
+  if (const std::optional<std::filesystem::path> printed = printer->fileWritten()) {
+    say(stdout, {kPrintedTo, printed->string(), "\n"});
   }
   return status;
 }

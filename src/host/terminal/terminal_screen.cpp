@@ -7,12 +7,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "host/terminal/terminal_writer.h"
 #include "host/terminal/text_output.h"
+#include "host/terminal/wrapped_text.h"
 
 namespace quorvel::host::terminal {
 namespace {
@@ -51,16 +55,6 @@ bool answersCursorQuery(std::string_view read) {
     }
   }
   return false;
-}
-
-void writeAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-    if (written <= 0) {
-      return;  // a terminal that is gone takes nothing more
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 std::string capability(const char* name) {
@@ -140,6 +134,8 @@ bool TerminalScreen::start() {
 
 void TerminalScreen::take() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
+  // A Ctrl+S that came while the shell's settings were in force may hold output still.
+  releaseHeldOutput(STDOUT_FILENO);
   out_ += takeBytes_;
   flush();
   followResize();
@@ -185,7 +181,8 @@ void TerminalScreen::dropReportsUntilAnswer() {
 }
 
 void TerminalScreen::flush() {
-  writeAll(STDOUT_FILENO, out_);
+  // A terminal that is gone takes nothing more.
+  writeToTerminal(STDOUT_FILENO, out_);
   out_.clear();
 }
 
@@ -251,7 +248,17 @@ bool TerminalScreen::tooSmall() const {
 void TerminalScreen::showNotice() {
   char notice[160];
   std::snprintf(notice, sizeof notice, kTooSmallNotice, columns_, rows_);
-  encoder_->appendNotice(notice, out_);
+  // Broken at blanks: the terminal itself would cut words at its edge.
+  std::string noticeText;
+  int row = 0;
+  for (const std::string& line :
+       wrapAtBlanks(notice, static_cast<std::size_t>(std::max(columns_, 1)))) {
+    if (row++ < rows_) {
+      noticeText += row > 1 ? "\r\n" : "";
+      noticeText += line;
+    }
+  }
+  encoder_->appendNotice(noticeText, out_);
   flush();
   noticeShown_ = true;
 }
