@@ -45,19 +45,20 @@ class Twin : public host::EventSource, public host::Display {
       : host_(host), kinds_(kinds) {}
 
   void attach(const quiz::Quiz& quiz) { quiz_ = &quiz; }
-  const std::vector<TwinClick>& clicks() const { return clicks_; }
+  TwinRun run() const { return run_; }
 
   void waitForEvents(std::optional<host::Clock::time_point> deadline,
                      std::vector<host::InputEvent>& events) override {
-    if (!deadline && host_.scriptUsedUp() && clicks_.size() < kinds_.size()) {
-      clickNext();
+    if (!deadline && host_.scriptUsedUp() && run_.events.size() < 2 * kinds_.size()) {
+      run_.settledFrames.push_back(*shown_);
+      sendNext();
     }
     host_.waitForEvents(deadline, events);
   }
 
   void present(const host::Frame& frame) override {
-    if (shown_ && !clicks_.empty()) {
-      TwinClick& click = clicks_.back();
+    if (shown_ && !run_.events.empty()) {
+      TwinEvent& click = run_.events.back();
       std::optional<host::Cell> colouredLast;
       for (int row = 1; row <= host::kScreenRows; ++row) {
         bool inStretch = false;
@@ -82,8 +83,15 @@ class Twin : public host::EventSource, public host::Display {
   }
 
  private:
-  void clickNext() {
-    const ClickKind kind = kinds_[clicks_.size()];
+  void sendNext() {
+    if (run_.events.size() % 2 == 1) {
+      TwinEvent release = run_.events.back();
+      release = TwinEvent{release.kind, false, release.row, release.column};
+      host_.release(release.row, release.column).onRequest();
+      run_.events.push_back(release);
+      return;
+    }
+    const ClickKind kind = kinds_[run_.events.size() / 2];
     const quiz::QuizState& state = quiz_->state;
     std::size_t button = kind == ClickKind::exit ? kExitButton : kNextButton;
     if (kind == ClickKind::rightAnswer || kind == ClickKind::wrongAnswer) {
@@ -91,22 +99,21 @@ class Twin : public host::EventSource, public host::Display {
       button = kind == ClickKind::rightAnswer ? right : (right + 1) % 4;
     }
     const ui::Button& place = state.buttons[button];
-    TwinClick click{kind, place.row + 1, place.column + 2, 0, 0};
-    // Press and release at the same moment: both reach the quiz in one wait.
-    host_.atTime(host_.clock().now().time_since_epoch()).click(click.row, click.column).onRequest();
-    clicks_.push_back(click);
+    const TwinEvent press{kind, true, place.row + 1, place.column + 2};
+    host_.press(press.row, press.column).onRequest();
+    run_.events.push_back(press);
   }
 
   host::headless::HeadlessHost& host_;
   const std::vector<ClickKind>& kinds_;
   const quiz::Quiz* quiz_ = nullptr;
-  std::vector<TwinClick> clicks_;
+  TwinRun run_;
   std::optional<host::Frame> shown_;
 };
 
 }  // namespace
 
-std::vector<TwinClick> playOnHeadlessTwin(const std::vector<ClickKind>& kinds) {
+TwinRun playOnHeadlessTwin(const std::vector<ClickKind>& kinds) {
   host::headless::HeadlessHost host;
   Twin twin(host, kinds);
   InstantSpeaker speaker;
@@ -120,12 +127,15 @@ std::vector<TwinClick> playOnHeadlessTwin(const std::vector<ClickKind>& kinds) {
   } catch (const host::headless::ScriptExhausted&) {
     // The run waits for the click after the last one.
   }
-  return twin.clicks();
+  return twin.run();
 }
 
-std::string clickReport(int row, int column) {
-  const std::string cell = std::to_string(column) + ";" + std::to_string(row);
-  return "\x1B[<0;" + cell + "M\x1B[<0;" + cell + "m";
+std::string pressReport(int row, int column) {
+  return "\x1B[<0;" + std::to_string(column) + ";" + std::to_string(row) + "M";
+}
+
+std::string releaseReport(int row, int column) {
+  return "\x1B[<0;" + std::to_string(column) + ";" + std::to_string(row) + "m";
 }
 
 }  // namespace quorvel::bench

@@ -4,15 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "host/screen.h"
+
 namespace quorvel::bench {
 
 enum class ClickKind { next, rightAnswer, wrongAnswer, exit };
 
-// A click of the run, the cell it lands on, and what it changed on the screen: the cells that
-// differ from one shown frame to the next until the quiz waits again, and the bytes that those
-// cells' characters take in UTF-8, the least a terminal can be sent to show them.
-struct TwinClick {
+// One half of a click as a person makes it (the press, or the release that follows it 100 ms
+// later), the cell it lands on, and what it changed on the screen: the cells that differ from
+// one shown frame to the next until the quiz waits again, and the bytes that those cells'
+// characters take in UTF-8, the least a terminal can be sent to show them.
+struct TwinEvent {
   ClickKind kind;
+  bool press = true;
   int row = 0;
   int column = 0;
   std::size_t changedCells = 0;
@@ -23,11 +27,19 @@ struct TwinClick {
   std::size_t colourChanges = 0;
 };
 
-// Plays the clicks on the headless host with a speaker that never waits, as --sound wav does,
-// and each click's press and release arriving together, as a terminal sends them.
-std::vector<TwinClick> playOnHeadlessTwin(const std::vector<ClickKind>& kinds);
+struct TwinRun {
+  std::vector<TwinEvent> events;
+  // The frame on screen when the quiz first waits, then after each event but the last: what the
+  // floor program is given to show.
+  std::vector<host::Frame> settledFrames;
+};
 
-// The bytes of a click on a cell as an xterm reports it in SGR form: press, then release.
-std::string clickReport(int row, int column);
+// Plays the clicks on the headless host with a speaker that never waits, as --sound wav does,
+// each press and release reaching the quiz in a wait of its own, as a person's click does.
+TwinRun playOnHeadlessTwin(const std::vector<ClickKind>& kinds);
+
+// The mouse reports of an xterm in SGR form.
+std::string pressReport(int row, int column);
+std::string releaseReport(int row, int column);
 
 }  // namespace quorvel::bench

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <sys/types.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 namespace quorvel::bench {
@@ -19,29 +16,6 @@ inline std::chrono::nanoseconds scheduledTime(pid_t pid) {
   long long onCpu = 0;
   schedstat >> onCpu;
   return std::chrono::nanoseconds(onCpu);
-}
-
-// User and system time from /proc/PID/stat (fields 14 and 15), in clock ticks.
-inline long cpuTicks(pid_t pid) {
-  std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(statFile)), {});
-  // The command name may hold blanks; the fields after it do not.
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long userTicks = 0;
-  long systemTicks = 0;
-  for (int number = 3; number <= 15 && fields >> field; ++number) {
-    if (number == 14) {
-      userTicks = std::stol(field);
-    } else if (number == 15) {
-      systemTicks = std::stol(field);
-    }
-  }
-  return userTicks + systemTicks;
-}
-
-inline long ticksPerSecond() {
-  return sysconf(_SC_CLK_TCK);
 }
 
 // A line of /proc/PID/status such as VmHWM, in bytes.

@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,12 +15,13 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "host/audio/sdl_speaker.h"
+#include "host/audio/auto_speaker.h"
 #include "host/audio/silent_speaker.h"
 #include "host/audio/wav_speaker.h"
 #include "host/drive/folder_drive.h"
 #include "host/printer/printer_choice.h"
 #include "host/run_end.h"
+#include "host/sdl_module/module_loader.h"
 #include "host/system_clock.h"
 #include "host/terminal/terminal_host.h"
 #include "quiz/machine.h"
@@ -33,6 +35,14 @@ constexpr int kFailureExitStatus = 1;
 constexpr std::string_view kExportedTo = "The questions were written to ";
 constexpr std::string_view kPrintedTo = "What was printed was appended to ";
 constexpr std::string_view kLpt1File = "lpt1.txt";
+
+// Through stdio rather than iostreams: the streams' start-up alone would add a sixth to the
+// program's memory.
+void say(std::FILE* stream, std::initializer_list<std::string_view> parts) {
+  for (const std::string_view part : parts) {
+    std::fwrite(part.data(), 1, part.size(), stream);
+  }
+}
 
 std::optional<std::string> environmentValue(const char* name) {
   if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
@@ -51,7 +61,7 @@ std::unique_ptr<host::Speaker> openSpeaker(const app::SoundMode& mode, const hos
   if (std::holds_alternative<app::NoSound>(mode)) {
     return std::make_unique<host::audio::SilentSpeaker>(clock);
   }
-  return host::audio::openAutoSpeaker(clock);
+  return host::audio::openAutoSpeaker(clock, host::sdl_module::installedFactories());
 }
 
 int play(const app::Options& options) {
@@ -61,7 +71,7 @@ int play(const app::Options& options) {
   if (const auto* wav = std::get_if<app::WavFile>(&options.sound)) {
     speaker = host::audio::WavSpeaker::open(wav->path);
     if (!speaker) {
-      std::cerr << "quorvel: cannot write the sound file '" << wav->path.string() << "'\n";
+      say(stderr, {"quorvel: cannot write the sound file '", wav->path.string(), "'\n"});
       return kFailureExitStatus;
     }
   }
@@ -85,19 +95,19 @@ int play(const app::Options& options) {
     status = interrupted.exitStatus();
   } catch (const std::exception& failure) {
     terminal.abandon();
-    std::cerr << "quorvel: " << failure.what() << '\n';
+    say(stderr, {"quorvel: ", failure.what(), "\n"});
     return kFailureExitStatus;
   }
   terminal.finish(machine.currentFrame());
   // "Mousedriver not installed." on standard output says what the PC said; this says why.
   if (const std::optional<std::string>& reason = terminal.noMouseReason()) {
-    std::cerr << "quorvel: " << *reason << '\n';
+    say(stderr, {"quorvel: ", *reason, "\n"});
   }
   if (const std::optional<std::filesystem::path> exported = machine.exportedFile()) {
-    std::cout << kExportedTo << exported->string() << '\n';
+    say(stdout, {kExportedTo, exported->string(), "\n"});
   }
   if (const std::optional<std::filesystem::path> printed = printer->fileWritten()) {
-    std::cout << kPrintedTo << printed->string() << '\n';
+    say(stdout, {kPrintedTo, printed->string(), "\n"});
   }
   return status;
 }
@@ -110,21 +120,21 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const app::CommandLine commandLine = app::parseCommandLine(arguments);
   if (const auto* error = std::get_if<app::UsageError>(&commandLine)) {
-    std::cerr << error->message << '\n' << app::kUsage;
+    say(stderr, {error->message, "\n", app::kUsage});
     return kUsageExitStatus;
   }
   if (std::holds_alternative<app::HelpRequest>(commandLine)) {
-    std::cout << app::kHelpIntroduction << app::kUsage << app::kHelpClosing;
+    say(stdout, {app::kHelpIntroduction, app::kUsage, app::kHelpClosing});
     return 0;
   }
   if (std::holds_alternative<app::VersionRequest>(commandLine)) {
-    std::cout << "quorvel " << QUORVEL_VERSION << '\n';
+    say(stdout, {"quorvel ", QUORVEL_VERSION, "\n"});
     return 0;
   }
   try {
     return play(std::get<app::Options>(commandLine));
   } catch (const std::exception& failure) {
-    std::cerr << "quorvel: " << failure.what() << '\n';
+    say(stderr, {"quorvel: ", failure.what(), "\n"});
     return kFailureExitStatus;
   }
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 # Packages for building and playing; test.sh adds its own.
 quorvel_build_packages=(g++ cmake make pkg-config libncurses-dev libsdl2-dev)
 quorvel_play_packages=(cups-client ncurses-term)
-quorvel_test_packages=(googletest libgtest-dev libgmock-dev tmux)
+quorvel_test_packages=(googletest libgtest-dev libgmock-dev tmux python3-pyte)
 # The fuzzers (libFuzzer comes with clang's runtime), the benchmarks, and the Debian package's
 # tools and checker.
 quorvel_check_packages=(clang libclang-rt-dev libbenchmark-dev dpkg-dev lintian)

@@ -27,11 +27,18 @@ void SpeakerOutput::ringBell() {
 
 void SpeakerOutput::finish() {
   waitUntilAhead(host::Clock::duration::zero());
+  sounding_ = false;
 }
 
 void SpeakerOutput::queue(int frequency, std::int64_t samples) {
   if (samples <= 0) {
     return;
+  }
+  // What the step drew is on screen before its sound begins, even with a speaker that never
+  // makes the program wait (a WAV file), where no wait would show it.
+  if (!sounding_) {
+    pump_.present();
+    sounding_ = true;
   }
   waitUntilAhead(kLookahead);
   speaker_.queueTone(frequency, samples);

@@ -47,6 +47,8 @@ class SpeakerOutput {
 
   host::Speaker& speaker_;
   host::EventPump& pump_;
+  // Between the first tone of a sound operation and its finish.
+  bool sounding_ = false;
 };
 
 }  // namespace quorvel::sound

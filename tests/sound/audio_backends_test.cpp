@@ -13,11 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include "host/audio/sdl_speaker.h"
+#include "host/audio/auto_speaker.h"
 #include "host/audio/silent_speaker.h"
 #include "host/audio/wav_speaker.h"
 #include "host/event_pump.h"
 #include "host/headless/headless_host.h"
+#include "host/sdl_module/module_loader.h"
 #include "sound/music_player.h"
 #include "sound/speaker_output.h"
 #include "wav_reader.h"
@@ -125,9 +126,18 @@ TEST(WavSpeaker, OpenGivesNothingWhereNoFileCanBeMade) {
   EXPECT_EQ(WavSpeaker::open(nowhere), nullptr);
 }
 
-// SDL's choice of driver comes from the environment; each test leaves it as it found it.
+// The SDL speaker, from the module the program loads. SDL's choice of driver comes from the
+// environment; each test leaves it as it found it.
 class SdlSpeakerTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    module_ = sdl_module::loadFactories(QUORVEL_SDL_MODULE);
+    ASSERT_NE(module_, nullptr);
+  }
+  std::unique_ptr<Speaker> openCard() const {
+    return std::unique_ptr<Speaker>(module_->openSpeaker());
+  }
+  const sdl_module::Factories* module() const { return module_; }
   void setEnvironment(const char* name, const std::string& value) {
     const char* before = std::getenv(name);
     saved_.push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
@@ -144,6 +154,7 @@ class SdlSpeakerTest : public ::testing::Test {
   }
 
  private:
+  const sdl_module::Factories* module_ = nullptr;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
@@ -153,7 +164,7 @@ TEST_F(SdlSpeakerTest, PlaysExactGaplessTonesThroughTheDiskDriver) {
   setEnvironment("SDL_DISKAUDIOFILE", file.path().string());
   // The driver's pause between buffers, in ms: short, so the test takes little real time.
   setEnvironment("SDL_DISKAUDIODELAY", "1");
-  std::unique_ptr<SdlSpeaker> speaker = SdlSpeaker::open();
+  std::unique_ptr<Speaker> speaker = openCard();
   if (!speaker) {
     GTEST_SKIP() << "SDL cannot open even its disk audio driver here";
   }
@@ -195,12 +206,15 @@ TEST_F(SdlSpeakerTest, PlaysExactGaplessTonesThroughTheDiskDriver) {
 
 TEST_F(SdlSpeakerTest, FallsBackToSilenceWithoutADevice) {
   setEnvironment("SDL_AUDIODRIVER", "no-such-driver");
-  EXPECT_EQ(SdlSpeaker::open(), nullptr);
+  EXPECT_EQ(openCard(), nullptr);
   headless::VirtualClock clock;
-  const std::unique_ptr<Speaker> speaker = openAutoSpeaker(clock);
-  ASSERT_NE(dynamic_cast<SilentSpeaker*>(speaker.get()), nullptr);
-  speaker->queueTone(440, 480);
-  EXPECT_EQ(speaker->stillToPlay(), 10ms);
+  // Without a device, and without the module at all.
+  for (const sdl_module::Factories* module : {module(), sdl_module::loadFactories("nowhere.so")}) {
+    const std::unique_ptr<Speaker> speaker = openAutoSpeaker(clock, module);
+    ASSERT_NE(dynamic_cast<SilentSpeaker*>(speaker.get()), nullptr);
+    speaker->queueTone(440, 480);
+    EXPECT_EQ(speaker->stillToPlay(), 10ms);
+  }
 }
 
 }  // namespace

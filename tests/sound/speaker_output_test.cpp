@@ -43,6 +43,34 @@ TEST(SpeakerOutput, QueuesAheadAndFinishesWhenTheSoundHasEnded) {
   EXPECT_EQ(rig.speaker.stillToPlay(), host::Clock::duration::zero());
 }
 
+// Takes every tone at once, as the WAV speaker does, and notes how many frames had been shown.
+class InstantSpeaker : public host::Speaker {
+ public:
+  explicit InstantSpeaker(const host::headless::HeadlessHost& host) : host_(host) {}
+  void queueTone(int /*frequency*/, std::int64_t /*samples*/) override {
+    shownBefore.push_back(host_.presentCount());
+  }
+  host::Clock::duration stillToPlay() const override { return host::Clock::duration::zero(); }
+
+  std::vector<int> shownBefore;
+
+ private:
+  const host::headless::HeadlessHost& host_;
+};
+
+TEST(SpeakerOutput, ShowsTheScreenBeforeEachSoundEvenWhenNothingWaits) {
+  host::headless::HeadlessHost host;
+  host::EventPump pump(host, host, host.clock());
+  InstantSpeaker speaker(host);
+  SpeakerOutput output(speaker, pump);
+  output.playTone(1000, 1.0);
+  output.playTone(500, 1.0);
+  output.finish();
+  output.ringBell();  // a beep and its pause
+  output.finish();
+  EXPECT_EQ(speaker.shownBefore, (std::vector<int>{1, 1, 2, 2}));
+}
+
 TEST(SpeakerOutput, ZeroLengthTonesAreLeftOut) {
   SoundRig rig;
   rig.output.playUnits(440, 0);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace quorvel::host::terminal {
 namespace {
@@ -58,6 +61,61 @@ TEST(ColourMapping, SendsTheExactVgaColoursToADirectColourTerminal) {
 TEST(ColourMapping, MarksBrightColoursBoldWithoutColour) {
   EXPECT_EQ(terminalColourOf(15, ColourDepth::none), (TerminalColour{0, true}));
   EXPECT_EQ(terminalColourOf(7, ColourDepth::none), (TerminalColour{0, false}));
+}
+
+struct TerminalKind {
+  int terminfoColours;
+  std::string_view term;
+  std::string_view colourTerm;
+  ColourPlan plan;
+};
+
+class ColourPlanChoice : public testing::TestWithParam<TerminalKind> {};
+
+TEST_P(ColourPlanChoice, FitsWhatTheTerminalReallyHas) {
+  EXPECT_EQ(chooseColourPlan(GetParam().terminfoColours, GetParam().term, GetParam().colourTerm),
+            GetParam().plan);
+}
+
+constexpr ColourPlan kPalette256{ColourDepth::palette256, false};
+constexpr ColourPlan kDirect{ColourDepth::direct, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, ColourPlanChoice,
+    testing::Values(
+        // terminfo says 8 for TERM=xterm; every terminal that calls itself so has 256.
+        TerminalKind{8, "xterm", "", kPalette256},
+        TerminalKind{16, "xterm-16color", "", kPalette256},
+        TerminalKind{256, "xterm-256color", "", kPalette256},
+        TerminalKind{8, "xterm", "truecolor", kDirect},
+        TerminalKind{256, "xterm-256color", "24bit", kDirect},
+        TerminalKind{0x1000000, "xterm-direct", "", kDirect},
+        TerminalKind{256, "xterm-kitty", "truecolor", kDirect},
+        TerminalKind{256, "tmux-256color", "truecolor", kDirect},
+        TerminalKind{8, "screen", "", kPalette256},
+        // GNU screen turns direct colour into nothing it can show.
+        TerminalKind{256, "screen-256color", "truecolor", kPalette256},
+        TerminalKind{8, "linux", "", ColourPlan{ColourDepth::basic8, true}},
+        TerminalKind{8, "linux", "truecolor", ColourPlan{ColourDepth::basic8, true}},
+        TerminalKind{88, "rxvt-unicode", "", ColourPlan{ColourDepth::standard16, false}},
+        TerminalKind{16, "rxvt-16color", "", ColourPlan{ColourDepth::standard16, false}},
+        TerminalKind{8, "ansi", "", ColourPlan{ColourDepth::basic8, false}},
+        TerminalKind{8, "xtermlike", "", ColourPlan{ColourDepth::basic8, false}},
+        TerminalKind{-1, "xterm-mono", "truecolor", ColourPlan{}}),
+    [](const testing::TestParamInfo<TerminalKind>& kind) {
+      std::string name = std::string(kind.param.term) + "_" + std::string(kind.param.colourTerm) +
+                         "_" + std::to_string(kind.param.terminfoColours);
+      for (char& character : name) {
+        character = std::isalnum(static_cast<unsigned char>(character)) ? character : '_';
+      }
+      return name;
+    });
+
+TEST(ColourMapping, SetsTheLinuxConsolesPaletteToVgaInAnsiOrder) {
+  EXPECT_EQ(linuxPaletteCodes(),
+            "\x1B]P0000000\x1B]P1aa0000\x1B]P200aa00\x1B]P3aa5500\x1B]P40000aa\x1B]P5aa00aa"
+            "\x1B]P600aaaa\x1B]P7aaaaaa\x1B]P8555555\x1B]P9ff5555\x1B]Pa55ff55\x1B]Pbffff55"
+            "\x1B]Pc5555ff\x1B]Pdff55ff\x1B]Pe55ffff\x1B]Pfffffff");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // a tmux server of its own, so they cannot disturb each other or the user's tmux.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -584,6 +586,177 @@ TEST_F(TerminalSession, RefusesAnUnknownOptionWithTheUsage) {
             std::string::npos)
       << pane.errors();
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+}
+
+// What the dynamic loader brought into a run, as LD_DEBUG=libs tells it in the files it writes.
+std::string loadedLibraries(const fs::path& folder) {
+  std::string log;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("ld.")) {
+      log += readFile(entry.path());
+    }
+  }
+  return log;
+}
+
+struct LoadCase {
+  const char* name;
+  const char* arguments;
+  bool onTerminal;  // in tmux with a mouse, ended with a click on exit; else with no terminal
+  bool loadsSdl;
+};
+
+class LoadedLibraries : public TerminalSession, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadedLibraries, TakeSdlOnlyForTheSoundCard) {
+  const std::string traced =
+      std::string("env LD_DEBUG=libs LD_DEBUG_OUTPUT=ld SDL_AUDIODRIVER=dummy '") + kProgram +
+      "' " + GetParam().arguments;
+  std::string log;
+  if (GetParam().onTerminal) {
+    Pane pane(std::string("libraries-") + GetParam().name, 80, 25, traced);
+    ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+    pane.type(kClickOnExit);
+    EXPECT_EQ(pane.exitStatus(), 0);
+    log = loadedLibraries(pane.folder());
+  } else {
+    const fs::path folder =
+        fs::temp_directory_path() /
+        (std::string("quorvel-libraries-") + GetParam().name + "-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    EXPECT_EQ(
+        runCommand("cd '" + folder.string() + "' && " + traced + " </dev/null >/dev/null 2>&1")
+            .status,
+        0);
+    log = loadedLibraries(folder);
+    fs::remove_all(folder);
+  }
+  // The trace is there: the terminal library is always loaded.
+  ASSERT_NE(log.find("libtinfo"), std::string::npos) << log;
+  EXPECT_EQ(log.find("libSDL2") != std::string::npos, GetParam().loadsSdl) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, LoadedLibraries,
+    testing::Values(LoadCase{"help", "--help", false, false},
+                    LoadCase{"version", "--version", false, false},
+                    LoadCase{"noMouse", "", false, false},
+                    LoadCase{"soundNone", "--sound none", true, false},
+                    LoadCase{"soundWav", "--sound wav:effects.wav", true, false},
+                    LoadCase{"soundAuto", "", true, true}),
+    [](const testing::TestParamInfo<LoadCase>& run) { return std::string(run.param.name); });
+
+// The program on a bare pseudo-terminal, for terminals that tmux would stand in front of: every
+// byte it writes is kept.
+class BarePty {
+ public:
+  // Runs the shell command in the pty's own folder.
+  BarePty(const std::string& term, const std::string& command)
+      : folder_(fs::temp_directory_path() / ("quorvel-pty-" + std::to_string(getpid()))) {
+    fs::create_directories(folder_);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      setenv("TERM", term.c_str(), 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
+      unsetenv("COLORTERM");
+      if (chdir(folder_.c_str()) == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      }
+      _exit(127);
+    }
+  }
+  ~BarePty() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    fs::remove_all(folder_);
+  }
+
+  // Reads until the output holds `text` or the program has closed the terminal.
+  bool readUntil(const std::string& text) {
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    while (output_.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          giveUp - std::chrono::steady_clock::now());
+      pollfd watched{master_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&watched, 1, static_cast<int>(left.count())) <= 0) {
+        return false;
+      }
+      char buffer[4096];
+      const ssize_t count = read(master_, buffer, sizeof buffer);
+      if (count <= 0) {
+        return false;
+      }
+      output_.append(buffer, static_cast<std::size_t>(count));
+    }
+    return true;
+  }
+  void send(const std::string& bytes) const {
+    EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  int exitStatus() {
+    readUntil(std::string(1, '\0'));  // everything up to the end
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const std::string& output() const { return output_; }
+  const fs::path& folder() const { return folder_; }
+
+ private:
+  fs::path folder_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::string output_;
+};
+
+TEST(LinuxConsole, GetsTheVgaPaletteForTheRunAndItsOwnBackAtEveryEnd) {
+  BarePty console("linux", quiz());
+  ASSERT_TRUE(console.readUntil("Q U O R V E L")) << console.output();
+  console.send(kClickOnExit);
+  EXPECT_EQ(console.exitStatus(), 0);
+  const std::string& bytes = console.output();
+  const std::string palette =
+      "\x1B]P0000000\x1B]P1aa0000\x1B]P200aa00\x1B]P3aa5500\x1B]P40000aa\x1B]P5aa00aa"
+      "\x1B]P600aaaa\x1B]P7aaaaaa\x1B]P8555555\x1B]P9ff5555\x1B]Pa55ff55\x1B]Pbffff55"
+      "\x1B]Pc5555ff\x1B]Pdff55ff\x1B]Pe55ffff\x1B]Pfffffff";
+  const std::size_t set = bytes.find(palette);
+  ASSERT_NE(set, std::string::npos) << testing::PrintToString(bytes);
+  EXPECT_LT(set, bytes.find("Q U O R V E L"));
+  // Its 8 colours, brightness as bold: black on light grey, then the yellow title.
+  EXPECT_NE(bytes.find("\x1B[22;30;47m"), std::string::npos) << testing::PrintToString(bytes);
+  const std::size_t yellow = bytes.find("\x1B[1;33m");
+  ASSERT_NE(yellow, std::string::npos) << testing::PrintToString(bytes);
+  EXPECT_LT(yellow, bytes.find("Q U O R V E L"));
+  EXPECT_EQ(bytes.find("38;5;"), std::string::npos);
+  // Put back once the mouse is off, and nothing set again after that.
+  const std::size_t mouseOff = bytes.rfind("\x1B[?1000l");
+  ASSERT_NE(mouseOff, std::string::npos);
+  EXPECT_NE(bytes.find("\x1B]R", mouseOff), std::string::npos) << testing::PrintToString(bytes);
+  EXPECT_EQ(bytes.find("\x1B]P", mouseOff), std::string::npos);
+}
+
+TEST(ProgramEnd, DropsTheMouseReportsStillOnTheirWayToIt) {
+  // After the program, whatever it left unread reaches the next reader of the terminal.
+  BarePty terminal("xterm-256color", quiz() +
+                                         "; echo $? > status.txt; stty raw -echo; "
+                                         "timeout --foreground 1 cat > left.txt; true");
+  ASSERT_TRUE(terminal.readUntil("Q U O R V E L")) << terminal.output();
+  terminal.send("\x1B[<0;74;22M");  // the press on exit ends the game
+  ASSERT_TRUE(terminal.readUntil("\x1B[6n")) << testing::PrintToString(terminal.output());
+  // The release, sent before the terminal read the mouse modes off, then the cursor's position.
+  terminal.send("\x1B[<0;74;22m\x1B[25;1R");
+  terminal.exitStatus();
+  EXPECT_EQ(readFile(terminal.folder() / "status.txt"), "0\n");
+  EXPECT_TRUE(fs::exists(terminal.folder() / "left.txt"));
+  EXPECT_EQ(readFile(terminal.folder() / "left.txt"), "");
 }
 
 TEST(ProgramInAPipe, SaysThereIsNoMouseDriverAndWhyAndEndsWithZero) {

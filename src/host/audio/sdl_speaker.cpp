@@ -6,8 +6,6 @@
 #include <array>
 #include <cstddef>
 
-#include "host/audio/silent_speaker.h"
-
 namespace quorvel::host::audio {
 namespace {
 
@@ -68,13 +66,6 @@ void SdlSpeaker::queueTone(int frequency, std::int64_t samples) {
 Clock::duration SdlSpeaker::stillToPlay() const {
   return samplesDuration(
       static_cast<std::int64_t>(SDL_GetQueuedAudioSize(device_) / sizeof(std::int16_t)));
-}
-
-std::unique_ptr<Speaker> openAutoSpeaker(const Clock& clock) {
-  if (std::unique_ptr<SdlSpeaker> card = SdlSpeaker::open()) {
-    return card;
-  }
-  return std::make_unique<SilentSpeaker>(clock);
 }
 
 }  // namespace quorvel::host::audio

@@ -32,7 +32,4 @@ class SdlSpeaker : public Speaker {
   SquareWave wave_;
 };
 
-// The sound card when there is one, otherwise silence that keeps the same pauses on `clock`.
-std::unique_ptr<Speaker> openAutoSpeaker(const Clock& clock);
-
 }  // namespace quorvel::host::audio

@@ -24,9 +24,14 @@ class SquareWave {
       return;
     }
     // The phase counts in 1/48000 of a cycle: whole numbers, exact for every whole frequency.
+    // The step is below a whole cycle, so one subtraction keeps the phase in range.
+    const std::int64_t step = frequency % Speaker::kSampleRate;
     for (std::int16_t& sample : out) {
       sample = phase_ < kHalfCycle ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
-      phase_ = (phase_ + frequency) % Speaker::kSampleRate;
+      phase_ += step;
+      if (phase_ >= Speaker::kSampleRate) {
+        phase_ -= Speaker::kSampleRate;
+      }
     }
   }
 

@@ -10,7 +10,6 @@
 #include <limits>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "host/write_all.h"
 
@@ -30,26 +29,30 @@ constexpr std::uint32_t kLargestData =
     (std::numeric_limits<std::uint32_t>::max() - kRiffSizeBeforeData) & ~(kBytesPerSample - 1);
 constexpr std::size_t kChunkSamples = 4096;
 
-// WAV is little-endian whatever the machine.
+// WAV is little-endian whatever the machine. Fields are put into fixed arrays: nothing is
+// allocated for the header that is rewritten after every tone.
 class LittleEndian {
  public:
+  explicit LittleEndian(std::span<unsigned char> bytes) : bytes_(bytes) {}
+
   void text(std::string_view chars) {
     for (const char c : chars) {
-      bytes_.push_back(static_cast<unsigned char>(c));
+      bytes_[at_++] = static_cast<unsigned char>(c);
     }
   }
   void u16(std::uint16_t value) {
-    bytes_.push_back(static_cast<unsigned char>(value & 0xFF));
-    bytes_.push_back(static_cast<unsigned char>(value >> 8));
+    bytes_[at_++] = static_cast<unsigned char>(value & 0xFF);
+    bytes_[at_++] = static_cast<unsigned char>(value >> 8);
   }
   void u32(std::uint32_t value) {
     u16(static_cast<std::uint16_t>(value & 0xFFFF));
     u16(static_cast<std::uint16_t>(value >> 16));
   }
-  const std::vector<unsigned char>& bytes() const { return bytes_; }
+  std::size_t size() const { return at_; }
 
  private:
-  std::vector<unsigned char> bytes_;
+  std::span<unsigned char> bytes_;
+  std::size_t at_ = 0;
 };
 
 std::string_view asText(std::span<const unsigned char> bytes) {
@@ -57,9 +60,10 @@ std::string_view asText(std::span<const unsigned char> bytes) {
 }
 
 void writeAt(int fd, off_t offset, std::uint32_t value) {
-  LittleEndian field;
+  std::array<unsigned char, 4> bytes;
+  LittleEndian field(bytes);
   field.u32(value);
-  while (::pwrite(fd, field.bytes().data(), field.bytes().size(), offset) < 0 && errno == EINTR) {
+  while (::pwrite(fd, bytes.data(), bytes.size(), offset) < 0 && errno == EINTR) {
   }
 }
 
@@ -70,7 +74,8 @@ std::unique_ptr<WavSpeaker> WavSpeaker::open(const std::filesystem::path& path) 
   if (fd < 0) {
     return nullptr;
   }
-  LittleEndian header;
+  std::array<unsigned char, kHeaderBytes> bytes;
+  LittleEndian header(bytes);
   header.text("RIFF");
   header.u32(kRiffSizeBeforeData);
   header.text("WAVE");
@@ -84,7 +89,7 @@ std::unique_ptr<WavSpeaker> WavSpeaker::open(const std::filesystem::path& path) 
   header.u16(kBitsPerSample);
   header.text("data");
   header.u32(0);
-  if (writeAll(fd, asText(header.bytes())).written != kHeaderBytes) {
+  if (header.size() != kHeaderBytes || writeAll(fd, asText(bytes)).written != kHeaderBytes) {
     ::close(fd);
     return nullptr;
   }

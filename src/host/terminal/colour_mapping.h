@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace quorvel::host::terminal {
 
@@ -119,5 +122,78 @@ constexpr TerminalColour terminalColourOf(int dosColour, ColourDepth depth) {
   }
   return {0, dos >= 8};
 }
+
+// How the screen's colours are asked of this terminal: at which depth, and whether its own
+// sixteen palette entries are set to the VGA colours for the run (the Linux console, which has no
+// more than sixteen, has a sequence of its own for that and one that puts its palette back).
+struct ColourPlan {
+  ColourDepth depth = ColourDepth::none;
+  bool setsLinuxPalette = false;
+
+  friend bool operator==(const ColourPlan&, const ColourPlan&) = default;
+};
+
+namespace detail {
+
+constexpr bool inFamily(std::string_view term, std::string_view family) {
+  return term == family ||
+         (term.starts_with(family) && term.size() > family.size() && term[family.size()] == '-');
+}
+
+}  // namespace detail
+
+// terminfo often tells fewer colours than the terminal has: TERM=xterm says 8, while every
+// terminal that calls itself that takes xterm's 256-colour codes. Those codes name fixed
+// colours, close to VGA whatever the theme; the first sixteen are the theme's, and xterm's own
+// light grey is #E5E5E5, against which yellow and bright white cannot be read. So the screen
+// uses the 256-colour palette, or direct colour where the terminal says it takes it, wherever
+// the terminal is known to have them; the Linux console gets its palette set to VGA; and only a
+// terminal that really has just 8 or 16 colours gets the theme's.
+constexpr ColourPlan chooseColourPlan(int terminfoColours, std::string_view term,
+                                      std::string_view colourTerm) {
+  constexpr int kDirectColours = 0x1000000;
+  if (terminfoColours < 8) {
+    return {};  // a terminal set up without colour stays so
+  }
+  if (detail::inFamily(term, "linux")) {
+    return {ColourDepth::basic8, true};
+  }
+  // GNU screen passes no direct colour on, whatever the terminal around it takes.
+  const bool trustsColourTerm = !detail::inFamily(term, "screen");
+  if (terminfoColours >= kDirectColours ||
+      (trustsColourTerm && (colourTerm == "truecolor" || colourTerm == "24bit"))) {
+    return {ColourDepth::direct, false};
+  }
+  constexpr std::array<std::string_view, 14> kFamiliesWith256{
+      "xterm",       "screen", "tmux",      "vte",          "gnome", "konsole", "kitty",
+      "xterm-kitty", "foot",   "alacritty", "rxvt-unicode", "st",    "putty",   "wezterm"};
+  // Only where terminfo tells 8 or 16: 88 colours are a terminal built with a smaller cube.
+  const bool known256 =
+      terminfoColours <= 16 &&
+      std::any_of(kFamiliesWith256.begin(), kFamiliesWith256.end(),
+                  [term](std::string_view family) { return detail::inFamily(term, family); });
+  if (terminfoColours >= 256 || known256) {
+    return {ColourDepth::palette256, false};
+  }
+  return {terminfoColours >= 16 ? ColourDepth::standard16 : ColourDepth::basic8, false};
+}
+
+// The Linux console's own sequences: ESC ] P, then the entry and the colour in hex, sets one
+// entry of its palette (in ANSI order); ESC ] R puts back the palette it had.
+inline std::string linuxPaletteCodes() {
+  constexpr std::string_view kHex = "0123456789abcdef";
+  std::string codes;
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    const Rgb rgb = kVgaColours[static_cast<std::size_t>(ansiColourOf(ansi))];
+    codes += "\x1B]P";
+    codes += kHex[static_cast<std::size_t>(ansi)];
+    for (const std::uint8_t part : {rgb.red, rgb.green, rgb.blue}) {
+      codes += kHex[part >> 4];
+      codes += kHex[part & 15];
+    }
+  }
+  return codes;
+}
+inline constexpr std::string_view kLinuxPaletteReset = "\x1B]R";
 
 }  // namespace quorvel::host::terminal

@@ -1,20 +1,19 @@
 #include "host/terminal/terminal_screen.h"
 
-#define NCURSES_WIDECHAR 1
 #include <ncurses.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
+#include <chrono>
 #include <cstdio>
-#include <cwchar>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "host/code_page_437.h"
-#include "host/terminal/legacy_glyphs.h"
 #include "host/terminal/terminal_writer.h"
 #include "host/terminal/text_output.h"
 #include "host/terminal/wrapped_text.h"
@@ -22,15 +21,41 @@
 namespace quorvel::host::terminal {
 namespace {
 
-// ncurses, asked for the mouse with TERM=xterm-256color, turns on click reports only. The pointer
-// follows the mouse only with any-motion tracking (1003), asked here directly, with SGR
-// reports (1006) for any size of window; terminals without them send the X10 form, which the
+// The pointer follows the mouse only with any-motion tracking (1003), asked here directly, with
+// SGR reports (1006) for any size of window; terminals without them send the X10 form, which the
 // decoder also reads. Bracketed paste (2004) keeps pasted text from acting as keys.
 constexpr std::string_view kModesOn = "\x1B[?1000h\x1B[?1003h\x1B[?1006h\x1B[?2004h";
 constexpr std::string_view kModesOff = "\x1B[?2004l\x1B[?1006l\x1B[?1003l\x1B[?1000l";
 
-constexpr std::uint8_t kPointerCode = 64;
-constexpr int kDirectColours = 0x1000000;
+// Asked at the end; a terminal that does not answer is waited for this long at most.
+constexpr std::string_view kCursorQuery = "\x1B[6n";
+constexpr std::chrono::milliseconds kAnswerPatience{200};
+
+// The answer to the cursor query, ESC [ row ; column R, somewhere in what was read.
+bool answersCursorQuery(std::string_view read) {
+  for (std::size_t at = read.find("\x1B["); at != std::string_view::npos;
+       at = read.find("\x1B[", at + 1)) {
+    std::size_t end = at + 2;
+    int fields = 0;
+    while (fields < 2) {
+      const std::size_t digits = end;
+      while (end < read.size() && read[end] >= '0' && read[end] <= '9') {
+        ++end;
+      }
+      if (end == digits || end >= read.size()) {
+        break;
+      }
+      ++fields;
+      if (fields == 1 && read[end] == ';') {
+        ++end;
+      }
+    }
+    if (fields == 2 && read[end] == 'R') {
+      return true;
+    }
+  }
+  return false;
+}
 
 std::string capability(const char* name) {
   const char* value = tigetstr(name);
@@ -40,19 +65,13 @@ std::string capability(const char* name) {
   return value;
 }
 
-std::string withNumber(const std::string& format, int number) {
-  if (format.empty()) {
-    return {};
-  }
-  const char* text = tiparm(format.c_str(), number);
-  return text == nullptr ? std::string{} : std::string(text);
+bool hasFlag(const char* name) {
+  return tigetflag(name) > 0;
 }
 
-bool representable(char32_t character) {
-  char bytes[MB_LEN_MAX];
-  std::mbstate_t state{};
-  return std::wcrtomb(bytes, static_cast<wchar_t>(character), &state) !=
-         static_cast<std::size_t>(-1);
+std::string_view environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view{} : std::string_view(value);
 }
 
 }  // namespace
@@ -69,89 +88,109 @@ bool TerminalScreen::start() {
       tcgetattr(STDIN_FILENO, &original_) != 0) {
     return false;
   }
-  utf8_ = localeIsUtf8();
-  // The window's real size, even where LINES and COLUMNS are set in the environment.
-  use_tioctl(TRUE);
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
+  int error = 0;
+  // terminfo alone: the codes are taken once, and the encoder writes every frame itself.
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
     return false;
   }
-  set_term(screen_);
-  // Raw: the host reads every byte itself, Ctrl+C, Ctrl+\ and Ctrl+Z included.
-  raw();
-  noecho();
-  nonl();
-  // ncurses would cut a refresh short while input is waiting; the pointer's motion keeps input
-  // waiting, so the screen would lag behind.
-  typeahead(-1);
-  hadAlternateScreen_ = !capability("smcup").empty();
-  if (has_colors() == TRUE) {
-    start_color();
-    use_default_colors();
-    depth_ = COLORS >= kDirectColours ? ColourDepth::direct
-             : COLORS >= 256          ? ColourDepth::palette256
-             : COLORS >= 16           ? ColourDepth::standard16
-                                      : ColourDepth::basic8;
+  utf8_ = localeIsUtf8();
+  TerminalCodes codes;
+  codes.colours =
+      chooseColourPlan(tigetnum("colors"), environmentValue("TERM"), environmentValue("COLORTERM"));
+  codes.glyphs = makeGlyphTable(utf8_, utf8_ ? std::string{} : capability("acsc"));
+  codes.clearScreen = capability("clear");
+  if (codes.clearScreen.empty()) {
+    // Every terminal that reports the mouse takes the ANSI form.
+    codes.clearScreen = "\x1B[H\x1B[2J";
   }
-  prepareGlyphs();
-  prepareFinalCodes();
-  resetBytes_ = std::string(kModesOff) + plainCode_ + capability("cnorm") + capability("rmcup");
-  rows_ = LINES;
-  columns_ = COLS;
-  refresh();
-  writeModes(true);
+  codes.plain = capability("sgr0");
+  codes.bold = capability("bold");
+  codes.reverse = capability("rev");
+  codes.hideCursor = capability("civis");
+  codes.showCursor = capability("cnorm");
+  if (!utf8_) {
+    codes.enterLineDrawing = capability("smacs");
+    codes.exitLineDrawing = capability("rmacs");
+  }
+  codes.lastCellScrolls = hasFlag("am") && !hasFlag("xenl");
+  codes.erasesInColour = hasFlag("bce") && !capability("ech").empty();
+  const std::string enterScreen = capability("smcup");
+  hadAlternateScreen_ = !enterScreen.empty();
+  const bool linuxPalette = codes.colours.setsLinuxPalette;
+  takeBytes_ = enterScreen + (utf8_ ? std::string{} : capability("enacs")) +
+               (linuxPalette ? linuxPaletteCodes() : std::string{}) + std::string(kModesOn);
+  resetBytes_ = std::string(kModesOff) + codes.plain + codes.exitLineDrawing + codes.showCursor +
+                capability("rmcup") + std::string(linuxPalette ? kLinuxPaletteReset : "");
+  del_curterm(cur_term);
+  encoder_.emplace(std::move(codes));
+  raw_ = original_;
+  // Raw: the host reads every byte itself, Ctrl+C, Ctrl+\ and Ctrl+Z included; and what the
+  // encoder writes reaches the terminal unchanged.
+  cfmakeraw(&raw_);
+  started_ = true;
+  take();
   return true;
 }
 
-void TerminalScreen::prepareGlyphs() {
-  const auto glyphOf = [this](char32_t character, LegacyGlyph legacy) {
-    Glyph glyph;
-    if (utf8_ || representable(character)) {
-      glyph.wide = static_cast<wchar_t>(character);
-    } else if (legacy.lineDrawing != 0) {
-      glyph.lineDrawing = NCURSES_ACS(legacy.lineDrawing);
-    } else {
-      glyph.wide = static_cast<wchar_t>(legacy.ascii);
+void TerminalScreen::take() {
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
+  // A Ctrl+S that came while the shell's settings were in force may hold output still.
+  releaseHeldOutput(STDOUT_FILENO);
+  out_ += takeBytes_;
+  flush();
+  followResize();
+}
+
+void TerminalScreen::giveBack(bool forGood) {
+  // The cursor goes below the frame first, where the shell goes on when the frame stays on
+  // display.
+  out_ += "\x1B[";
+  out_ += std::to_string(rows_);
+  out_ += "H";
+  out_ += resetBytes_;
+  if (forGood) {
+    out_ += kCursorQuery;
+  }
+  flush();
+  if (forGood) {
+    dropReportsUntilAnswer();
+  }
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+}
+
+void TerminalScreen::dropReportsUntilAnswer() {
+  // The terminal answers in order: once the cursor's position comes back, every mouse report it
+  // sent before it read the modes off has come too. Raw still, so nothing is echoed.
+  const auto giveUp = std::chrono::steady_clock::now() + kAnswerPatience;
+  std::string read;
+  while (!answersCursorQuery(read)) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now())
+            .count();
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    char bytes[256];
+    if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0) {
+      return;
     }
-    return glyph;
-  };
-  for (std::size_t code = 0; code < glyphs_.size(); ++code) {
-    glyphs_[code] = glyphOf(kCodePage437[code], kLegacyGlyphs[code]);
-  }
-  pointerArrow_ = glyphOf(kPointerArrow, kLegacyPointerArrow);
-}
-
-void TerminalScreen::prepareFinalCodes() {
-  plainCode_ = capability("sgr0");
-  const std::string foreground = capability("setaf");
-  const std::string background = capability("setab");
-  const std::string bold = capability("bold");
-  const std::string reverse = capability("rev");
-  for (int colour = 0; colour < 16; ++colour) {
-    const TerminalColour shown = terminalColourOf(colour, depth_);
-    foregroundCodes_[static_cast<std::size_t>(colour)] =
-        (shown.bold ? bold : std::string{}) +
-        (depth_ == ColourDepth::none ? std::string{} : withNumber(foreground, shown.number));
-  }
-  for (int colour = 0; colour < 8; ++colour) {
-    backgroundCodes_[static_cast<std::size_t>(colour)] =
-        depth_ == ColourDepth::none
-            ? (colour != 0 ? reverse : std::string{})
-            : withNumber(background, terminalColourOf(colour, depth_).number);
+    const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count <= 0) {
+      return;
+    }
+    read.append(bytes, static_cast<std::size_t>(count));
   }
 }
 
-void TerminalScreen::writeModes(bool on) const {
+void TerminalScreen::flush() {
   // A terminal that is gone takes nothing more.
-  writeToTerminal(STDOUT_FILENO, on ? kModesOn : kModesOff);
+  writeToTerminal(STDOUT_FILENO, out_);
+  out_.clear();
 }
 
 void TerminalScreen::pause() {
   if (!started() || paused_) {
     return;
   }
-  writeModes(false);
-  endwin();
+  giveBack(false);
   paused_ = true;
 }
 
@@ -160,24 +199,14 @@ void TerminalScreen::resume() {
     return;
   }
   paused_ = false;
-  // A Ctrl+S that came while the shell's settings were in force may hold output still.
-  reset_prog_mode();
-  releaseHeldOutput(STDOUT_FILENO);
-  // The first refresh after endwin takes the terminal again: program modes, alternate screen.
-  clearok(curscr, TRUE);
-  refresh();
-  writeModes(true);
-  followResize();
+  take();
 }
 
 void TerminalScreen::reclaim() {
   if (!started() || paused_) {
     return;
   }
-  reset_prog_mode();
-  releaseHeldOutput(STDOUT_FILENO);
-  writeModes(true);
-  followResize();
+  take();
 }
 
 void TerminalScreen::stop() {
@@ -185,14 +214,12 @@ void TerminalScreen::stop() {
     return;
   }
   if (!paused_) {
-    writeModes(false);
-    endwin();
+    giveBack(true);
   }
   // Input not read by now (the release of the click that ended the game, say) would reach the
   // shell as text once the mouse modes are off.
   tcflush(STDIN_FILENO, TCIFLUSH);
-  delscreen(screen_);
-  screen_ = nullptr;
+  started_ = false;
   paused_ = false;
 }
 
@@ -207,12 +234,10 @@ void TerminalScreen::followResize() {
   }
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
   }
-  rows_ = LINES;
-  columns_ = COLS;
-  clearok(curscr, TRUE);
-  forgetShown();
+  encoder_->setSize(rows_, columns_);
   noticeShown_ = false;
 }
 
@@ -220,62 +245,22 @@ bool TerminalScreen::tooSmall() const {
   return rows_ < kNeededRows || columns_ < kNeededColumns;
 }
 
-TerminalScreen::CellStyle TerminalScreen::styleOf(const Cell& cell) {
-  const int foreground = cell.foreground & 15;
-  const int background = cell.background & 7;
-  if (depth_ == ColourDepth::none) {
-    return {0, static_cast<unsigned long>((background != 0 ? A_REVERSE : 0) |
-                                          (foreground >= 8 ? A_BOLD : 0))};
-  }
-  const TerminalColour front = terminalColourOf(foreground, depth_);
-  const TerminalColour back = terminalColourOf(background, depth_);
-  const std::pair<int, int> key{front.number, back.number};
-  auto known = pairs_.find(key);
-  if (known == pairs_.end()) {
-    const int next = static_cast<int>(pairs_.size()) + 1;
-    // Pairs are made as colours are met; a terminal with few of them runs out only for
-    // combinations the quiz never shows.
-    const int pair =
-        next < COLOR_PAIRS && init_extended_pair(next, front.number, back.number) == OK ? next : 0;
-    known = pairs_.emplace(key, pair).first;
-  }
-  return {known->second, static_cast<unsigned long>(front.bold ? A_BOLD : 0)};
-}
-
-void TerminalScreen::drawCell(int row, int column, const Cell& cell, bool pointerGlyphLoaded) {
-  const Glyph& glyph = pointerGlyphLoaded && cell.character == kPointerCode
-                           ? pointerArrow_
-                           : glyphs_[cell.character];
-  const CellStyle style = styleOf(cell);
-  if (glyph.lineDrawing != 0) {
-    mvaddch(row - 1, column - 1,
-            static_cast<chtype>(glyph.lineDrawing | style.attributes |
-                                static_cast<unsigned long>(COLOR_PAIR(style.pair))));
-    return;
-  }
-  const wchar_t text[2] = {glyph.wide, L'\0'};
-  cchar_t shown{};
-  int pair = style.pair;
-  setcchar(&shown, text, static_cast<attr_t>(style.attributes), 0, &pair);
-  mvadd_wch(row - 1, column - 1, &shown);
-}
-
 void TerminalScreen::showNotice() {
-  erase();
   char notice[160];
   std::snprintf(notice, sizeof notice, kTooSmallNotice, columns_, rows_);
   // Broken at blanks: the terminal itself would cut words at its edge.
+  std::string noticeText;
   int row = 0;
   for (const std::string& line :
        wrapAtBlanks(notice, static_cast<std::size_t>(std::max(columns_, 1)))) {
-    if (row < rows_) {
-      mvaddstr(row++, 0, line.c_str());
+    if (row++ < rows_) {
+      noticeText += row > 1 ? "\r\n" : "";
+      noticeText += line;
     }
   }
-  curs_set(0);
-  refresh();
+  encoder_->appendNotice(noticeText, out_);
+  flush();
   noticeShown_ = true;
-  shownValid_ = false;
 }
 
 void TerminalScreen::show(const Frame& frame) {
@@ -288,55 +273,14 @@ void TerminalScreen::show(const Frame& frame) {
     }
     return;
   }
-  if (!shownValid_) {
-    erase();
-  }
   noticeShown_ = false;
-  const int visibleRows = std::min(kScreenRows, rows_);
-  const bool glyphChanged = frame.pointerGlyphLoaded != shownPointerGlyph_;
-  for (int row = 1; row <= visibleRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = frame.screen.at(row, column);
-      if (!shownValid_ || cell != shown_.at(row, column) ||
-          (glyphChanged && cell.character == kPointerCode)) {
-        drawCell(row, column, cell, frame.pointerGlyphLoaded);
-      }
-    }
-  }
-  shown_ = frame.screen;
-  shownValid_ = true;
-  shownPointerGlyph_ = frame.pointerGlyphLoaded;
-  if (frame.cursor.visible && frame.cursor.row <= visibleRows) {
-    curs_set(1);
-    move(frame.cursor.row - 1, frame.cursor.column - 1);
-  } else {
-    curs_set(0);
-  }
-  wnoutrefresh(stdscr);
-  doupdate();
+  encoder_->encode(frame, out_);
+  flush();
 }
 
 std::string TerminalScreen::finalFrameText(const Frame& frame) const {
   // Row 25 is only ever blank: it is left out where it would push row 1 off a 24-row window.
-  const int rows = rows_ > kScreenRows ? kScreenRows : kNeededRows;
-  std::string out;
-  for (int row = 1; row <= rows; ++row) {
-    int style = -1;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = frame.screen.at(row, column);
-      const int cellStyle = (cell.foreground & 15) | (cell.background & 7) << 4;
-      if (cellStyle != style) {
-        out += plainCode_;
-        out += foregroundCodes_[cell.foreground & 15u];
-        out += backgroundCodes_[cell.background & 7u];
-        style = cellStyle;
-      }
-      out += encodeCode(cell.character, frame.pointerGlyphLoaded, utf8_);
-    }
-    out += plainCode_;
-    out += '\n';
-  }
-  return out;
+  return encoder_->textRows(frame, rows_ > kScreenRows ? kScreenRows : kNeededRows);
 }
 
 }  // namespace quorvel::host::terminal

@@ -2,16 +2,12 @@
 
 #include <termios.h>
 
-#include <array>
-#include <map>
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "host/screen.h"
-#include "host/terminal/colour_mapping.h"
+#include "host/terminal/frame_encoder.h"
 #include "host/terminal/input_decoder.h"
-
-struct screen;
 
 namespace quorvel::host::terminal {
 
@@ -21,8 +17,9 @@ inline constexpr int kNeededColumns = 80;
 inline constexpr const char* kTooSmallNotice =
     "Quorvel needs a window of at least 80x24 (this one is %dx%d). Please make it larger.";
 
-// The full screen through ncursesw: the console's cells at the top-left corner of the terminal,
-// keys and mouse reports read raw by the host, the window's size followed.
+// The full screen: the console's cells at the top-left corner of the terminal, written by the
+// program's own encoder with terminfo's codes; keys and mouse reports read raw by the host, the
+// window's size followed.
 class TerminalScreen {
  public:
   TerminalScreen() = default;
@@ -33,7 +30,7 @@ class TerminalScreen {
   // Takes the terminal: the alternate screen, raw input, mouse and paste reporting. False where
   // standard input and output are not a terminal that terminfo knows.
   bool start();
-  bool started() const { return screen_ != nullptr; }
+  bool started() const { return started_; }
   // Gives the terminal back as it was found (for a suspend), and takes it again.
   void pause();
   void resume();
@@ -61,44 +58,27 @@ class TerminalScreen {
   std::string finalFrameText(const Frame& frame) const;
 
  private:
-  struct Glyph {
-    wchar_t wide = L' ';
-    unsigned long lineDrawing = 0;  // a chtype of the line-drawing set, where the locale lacks it
-  };
-  struct CellStyle {
-    int pair = 0;
-    unsigned long attributes = 0;
-  };
-
-  // The next show draws every cell, for when the terminal's contents are unknown.
-  void forgetShown() { shownValid_ = false; }
-  void prepareGlyphs();
-  CellStyle styleOf(const Cell& cell);
-  void drawCell(int row, int column, const Cell& cell, bool pointerGlyphLoaded);
+  void take();
+  // Switches off what the program switched on and puts the settings back; for good, also drops
+  // the mouse reports still on their way.
+  void giveBack(bool forGood);
+  void dropReportsUntilAnswer();
   void showNotice();
-  void writeModes(bool on) const;
-  void prepareFinalCodes();
+  void flush();
 
-  ::screen* screen_ = nullptr;
+  bool started_ = false;
   termios original_{};
+  termios raw_{};
+  std::string takeBytes_;
   std::string resetBytes_;
-  // Colours and attributes as this terminal sets them, for the final frame, which is written
-  // after the terminal library has let go.
-  std::array<std::string, 16> foregroundCodes_{};
-  std::array<std::string, 8> backgroundCodes_{};
-  std::string plainCode_;
+  std::optional<FrameEncoder> encoder_;
+  // One buffer for every update, so that a frame goes out in one write.
+  std::string out_;
   bool utf8_ = true;
   bool paused_ = false;
   bool hadAlternateScreen_ = false;
-  ColourDepth depth_ = ColourDepth::none;
   int rows_ = 0;
   int columns_ = 0;
-  std::array<Glyph, 256> glyphs_{};
-  Glyph pointerArrow_{};
-  std::map<std::pair<int, int>, int> pairs_;
-  ScreenCells shown_{};
-  bool shownValid_ = false;
-  bool shownPointerGlyph_ = false;
   bool noticeShown_ = false;
 };
 

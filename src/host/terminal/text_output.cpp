@@ -34,7 +34,49 @@ void appendUtf8(std::string& out, char32_t character) {
   }
 }
 
+Glyph glyphFrom(std::string_view bytes, bool lineDrawing, bool singleWidth) {
+  Glyph glyph;
+  glyph.length = static_cast<std::uint8_t>(std::min(bytes.size(), glyph.bytes.size()));
+  std::copy_n(bytes.begin(), glyph.length, glyph.bytes.begin());
+  glyph.lineDrawing = lineDrawing;
+  glyph.singleWidth = singleWidth;
+  return glyph;
+}
+
+Glyph glyphOf(char32_t character, LegacyGlyph legacy, bool utf8, std::string_view lineDrawingMap) {
+  // The cursor is only trusted to move one column for a character the locale says is that wide.
+  const bool singleWidth = wcwidth(static_cast<wchar_t>(character)) == 1;
+  if (utf8) {
+    std::string bytes;
+    appendUtf8(bytes, character);
+    return glyphFrom(bytes, false, singleWidth);
+  }
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(character), &state);
+  if (length != static_cast<std::size_t>(-1)) {
+    return glyphFrom(std::string_view(bytes, length), false, singleWidth);
+  }
+  if (legacy.lineDrawing != 0) {
+    for (std::size_t at = 0; at + 1 < lineDrawingMap.size(); at += 2) {
+      if (lineDrawingMap[at] == legacy.lineDrawing) {
+        return glyphFrom(lineDrawingMap.substr(at + 1, 1), true, true);
+      }
+    }
+  }
+  return glyphFrom(std::string_view(&legacy.ascii, 1), false, true);
+}
+
 }  // namespace
+
+GlyphTable makeGlyphTable(bool utf8, std::string_view lineDrawingMap) {
+  GlyphTable table{};
+  for (std::size_t code = 0; code < 256; ++code) {
+    table[code] = glyphOf(kCodePage437[code], kLegacyGlyphs[code], utf8, lineDrawingMap);
+  }
+  table[kPointerArrowGlyph] = glyphOf(kPointerArrow, kLegacyPointerArrow, utf8, lineDrawingMap);
+  return table;
+}
 
 bool localeIsUtf8() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;

@@ -1,0 +1,19 @@
+// The entry of the SDL module: the table of its factories.
+#include "host/audio/sdl_speaker.h"
+#include "host/sdl_module/sdl_module.h"
+
+namespace {
+
+using namespace quorvel::host;
+
+Speaker* openSpeaker() {
+  return audio::SdlSpeaker::open().release();
+}
+
+constexpr sdl_module::Factories kFactories{sdl_module::kFactoriesVersion, openSpeaker};
+
+}  // namespace
+
+extern "C" const sdl_module::Factories* quorvel_sdl_factories() {
+  return &kFactories;
+}
