@@ -26,7 +26,6 @@ namespace {
 constexpr std::string_view kModesOn = "\x1B[?1000h\x1B[?1003h\x1B[?1006h\x1B[?2004h";
 constexpr std::string_view kModesOff = "\x1B[?2004l\x1B[?1006l\x1B[?1003l\x1B[?1000l";
 
-constexpr std::uint8_t kPointerCode = 64;
 constexpr int kDirectColours = 0x1000000;
 
 void writeAll(int descriptor, std::string_view bytes) {
@@ -245,7 +244,7 @@ TerminalScreen::CellStyle TerminalScreen::styleOf(const Cell& cell) {
 }
 
 void TerminalScreen::drawCell(int row, int column, const Cell& cell, bool pointerGlyphLoaded) {
-  const Glyph& glyph = pointerGlyphLoaded && cell.character == kPointerCode
+  const Glyph& glyph = pointerGlyphLoaded && cell.character == kPointerCharacter
                            ? pointerArrow_
                            : glyphs_[cell.character];
   const CellStyle style = styleOf(cell);
@@ -288,19 +287,19 @@ void TerminalScreen::show(const Frame& frame) {
   }
   noticeShown_ = false;
   const int visibleRows = std::min(kScreenRows, rows_);
-  const bool glyphChanged = frame.pointerGlyphLoaded != shownPointerGlyph_;
+  const bool glyphChanged = frame.pointerGlyphLoaded() != shownPointerGlyph_;
   for (int row = 1; row <= visibleRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = frame.screen.at(row, column);
       if (!shownValid_ || cell != shown_.at(row, column) ||
-          (glyphChanged && cell.character == kPointerCode)) {
-        drawCell(row, column, cell, frame.pointerGlyphLoaded);
+          (glyphChanged && cell.character == kPointerCharacter)) {
+        drawCell(row, column, cell, frame.pointerGlyphLoaded());
       }
     }
   }
   shown_ = frame.screen;
   shownValid_ = true;
-  shownPointerGlyph_ = frame.pointerGlyphLoaded;
+  shownPointerGlyph_ = frame.pointerGlyphLoaded();
   if (frame.cursor.visible && frame.cursor.row <= visibleRows) {
     curs_set(1);
     move(frame.cursor.row - 1, frame.cursor.column - 1);
@@ -326,7 +325,7 @@ std::string TerminalScreen::finalFrameText(const Frame& frame) const {
         out += backgroundCodes_[cell.background & 7u];
         style = cellStyle;
       }
-      out += encodeCode(cell.character, frame.pointerGlyphLoaded, utf8_);
+      out += encodeCode(cell.character, frame.pointerGlyphLoaded(), utf8_);
     }
     out += plainCode_;
     out += '\n';
