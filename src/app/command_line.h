@@ -31,7 +31,8 @@ inline constexpr std::string_view kUsage =
     "                  without pauses)\n";
 
 inline constexpr std::string_view kHelpIntroduction =
-    "Quorvel: a quiz of trick questions, played with the mouse on an 80x25 colour text screen.\n"
+    "Quorvel: a quiz of trick questions, played with the mouse on an 80x25 colour\n"
+    "text screen, in the terminal or in a window of its own.\n"
     "\n";
 
 inline constexpr std::string_view kHelpClosing =
@@ -41,8 +42,8 @@ inline constexpr std::string_view kHelpClosing =
     "The terminal must be at least 80 columns by 24 rows and report the mouse. While\n"
     "the game runs there, messages of the libraries go to\n"
     "$XDG_STATE_HOME/quorvel/quorvel.log (or ~/.local/state/quorvel/quorvel.log).\n"
-    "In the window, Alt+Enter or F11 switches full screen on and off, and closing the\n"
-    "window ends the game.\n";
+    "In the window, Alt+Enter or F11 switches full screen on and off, and closing\n"
+    "the window ends the game.\n";
 
 inline constexpr std::string_view kDefaultPrinter = "lp";
 

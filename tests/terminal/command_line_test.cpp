@@ -125,7 +125,8 @@ TEST(Usage, FitsAnEightyColumnTerminal) {
     std::size_t start = 0;
     for (std::size_t end = text.find('\n'); end != std::string_view::npos;
          start = end + 1, end = text.find('\n', start)) {
-      EXPECT_LE(end - start, 80U) << text.substr(start, end - start);
+      // 79 at most: a line that fills the last column makes some terminals add an empty one.
+      EXPECT_LE(end - start, 79U) << text.substr(start, end - start);
     }
     EXPECT_EQ(start, text.size()) << "every line ends with a line feed";
   }
