@@ -387,18 +387,21 @@ def fullscreen(desktop, program, checker, folder):
 
 def breaks(desktop, program, checker, folder):
     """Before the traps are on, and for the combinations no trap names, the program ends."""
-    for name, on_question, keys, status in (
-            ("ctrl-c-introduction", False, ["ctrl+c"], 130),
-            ("ctrl-break-introduction", False, ["ctrl+Pause"], 130),
-            ("ctrl-c-question", True, ["ctrl+c"], 130),
-            ("ctrl-scroll-lock-num-lock", True, ["Num_Lock", "ctrl+Scroll_Lock"], 130),
-            ("close-box", True, None, 0)):
-        game = Game(desktop, program, checker, folder, name)
+    for name, on_question, keys, status, arguments in (
+            ("ctrl-c-introduction", False, ["ctrl+c"], 130, []),
+            ("ctrl-break-introduction", False, ["ctrl+Pause"], 130, []),
+            ("ctrl-c-question", True, ["ctrl+c"], 130, []),
+            ("ctrl-scroll-lock-num-lock", True, ["Num_Lock", "ctrl+Scroll_Lock"], 130, []),
+            ("close-box", True, None, 0, []),
+            ("close-box-4-3", False, None, 0, ["--aspect", "4:3"])):
+        game = Game(desktop, program, checker, folder, name, arguments)
         try:
             if on_question:
                 start_quiz(game)
             else:
                 game.wait_shows("Use the mouse for all commands.")
+            if arguments == ["--aspect", "4:3"] and game.size() != (720, 540):
+                raise Failure(f"the 4:3 window is {game.size()}, not 720x540")
             if keys:
                 game.keys(*keys)
             else:
