@@ -111,6 +111,12 @@ class Game:
         self.printer = os.path.join(folder, name + "-printer.prn")
         self.wav = os.path.join(folder, name + ".wav")
         env = dict(desktop.env, QUORVEL_WINDOW_FRAME_FILE=self.frame_file)
+        # For the sanitizer build: a leak in the system's D-Bus library is not the game's.
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                    "lsan_suppressions.txt")
+        env["LSAN_OPTIONS"] = ":".join(
+            filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions,
+                          "print_suppressions=0"]))
         # No terminal: "auto" must choose the window by itself.
         self.process = subprocess.Popen(
             [program, "--printer", self.printer, "--sound", "wav:" + self.wav,
