@@ -7,7 +7,7 @@ quorvel_build_packages=(g++ cmake make pkg-config libncurses-dev libsdl2-dev zli
   console-setup-linux)
 quorvel_play_packages=(cups-client ncurses-term)
 quorvel_test_packages=(googletest libgtest-dev libgmock-dev tmux xvfb xauth xdotool imagemagick openbox
-  wmctrl)
+  wmctrl libx11-dev libxfixes-dev)
 # The fuzzers (libFuzzer comes with clang's runtime), the benchmarks, and the Debian package's
 # tools and checker.
 quorvel_check_packages=(clang libclang-rt-dev libbenchmark-dev dpkg-dev lintian)
