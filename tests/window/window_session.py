@@ -132,15 +132,16 @@ class Game:
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(folder, name + "-stderr.txt"), "w"))
         self.window = wait_for(self.find_window, "the window")
-        run("xdotool", "windowactivate", "--sync", self.window, env=desktop.env)
+        self.wait_focus()
         self.shots = 0
 
     def find_window(self):
         if self.process.poll() is not None:
             raise Failure(f"the program ended with status {self.process.returncode}")
-        found = run("xwininfo", "-name", "Quorvel", env=self.desktop.env, check=False)
-        match = re.search(r"Window id: (0x[0-9a-f]+)", found.stdout)
-        return match.group(1) if match else None
+        # This process's window: an earlier run's may not be gone yet.
+        found = run("xdotool", "search", "--pid", str(self.process.pid), "--name", "^Quorvel$",
+                    env=self.desktop.env, check=False).stdout.split()
+        return hex(int(found[0])) if found else None
 
     def size(self):
         self.alive()
@@ -202,10 +203,27 @@ class Game:
         self.point_at(*BUTTONS[button])
         run("xdotool", "click", "1", env=self.desktop.env)
 
+    def focused(self):
+        return run("xdotool", "getwindowfocus", env=self.desktop.env,
+                   check=False).stdout.strip() == str(int(self.window, 16))
+
+    def wait_focus(self):
+        """Keys go where the focus is: they must find the window. A window manager may not yet
+        have taken an activation that came while it was busy, so it is asked again."""
+        def focus():
+            if not self.focused():
+                run("xdotool", "windowactivate", self.window, env=self.desktop.env, check=False)
+                run("xdotool", "windowfocus", self.window, env=self.desktop.env, check=False)
+            return self.focused()
+        wait_for(focus, lambda: "the window to have the keyboard's focus, which is on " + run(
+            "xdotool", "getwindowfocus", env=self.desktop.env, check=False).stdout.strip())
+
     def keys(self, *names):
+        self.wait_focus()
         run("xdotool", "key", *names, env=self.desktop.env)
 
     def type(self, text):
+        self.wait_focus()
         run("xdotool", "type", "--delay", "30", text, env=self.desktop.env)
 
     def expect_scale(self, scale):
@@ -436,7 +454,8 @@ def breaks(desktop, tools, folder):
             if got != status:
                 raise Failure(f"{name}: the program ended with status {got}, not {status}")
             if keys and "Num_Lock" in keys:
-                game.keys("Num_Lock")
+                # Back off for the next run; the lock is the X server's, the window is gone.
+                run("xdotool", "key", "Num_Lock", env=desktop.env)
         finally:
             game.stop()
 
