@@ -17,7 +17,7 @@ inline void appendFrame(const host::Frame& frame, std::vector<char>& out) {
     out.push_back(static_cast<char>(cell.foreground));
     out.push_back(static_cast<char>(cell.background));
   }
-  out.push_back(frame.pointerGlyphLoaded ? 1 : 0);
+  out.push_back(frame.pointerGlyphLoaded() ? 1 : 0);
 }
 
 inline std::vector<host::Frame> framesFrom(const std::vector<char>& bytes) {
@@ -29,7 +29,10 @@ inline std::vector<host::Frame> framesFrom(const std::vector<char>& bytes) {
                                             static_cast<std::uint8_t>(bytes[at + 3 * cell + 1]),
                                             static_cast<std::uint8_t>(bytes[at + 3 * cell + 2])};
     }
-    frame.pointerGlyphLoaded = bytes[at + kFrameBytes - 1] == 1;
+    // A terminal shows the loaded pointer glyph as its arrow, whatever the glyph's rows.
+    if (bytes[at + kFrameBytes - 1] == 1) {
+      frame.loadedGlyphs[host::kPointerCharacter] = host::Glyph{};
+    }
   }
   return frames;
 }

@@ -42,7 +42,7 @@ void draw(const host::Frame& frame, std::map<std::pair<int, int>, int>& pairs) {
   for (int row = 1; row <= std::min(host::kScreenRows, LINES); ++row) {
     for (int column = 1; column <= host::kScreenColumns; ++column) {
       const host::Cell& cell = frame.screen.at(row, column);
-      const bool arrow = frame.pointerGlyphLoaded && cell.character == '@';
+      const bool arrow = frame.pointerGlyphLoaded() && cell.character == host::kPointerCharacter;
       const wchar_t text[2] = {
           static_cast<wchar_t>(arrow ? host::kPointerArrow : host::kCodePage437[cell.character]),
           L'\0'};

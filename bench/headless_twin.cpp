@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kExitButton = 4;
 constexpr std::size_t kNextButton = 5;
-constexpr std::uint8_t kPointerCode = 64;
 
 // Takes every tone at once, as the WAV speaker does.
 class InstantSpeaker : public host::Speaker {
@@ -31,7 +30,7 @@ std::size_t utf8Length(char32_t character) {
 }
 
 std::size_t ownBytes(const host::Frame& frame, const host::Cell& cell) {
-  if (frame.pointerGlyphLoaded && cell.character == kPointerCode) {
+  if (frame.pointerGlyphLoaded() && cell.character == host::kPointerCharacter) {
     return utf8Length(host::kPointerArrow);
   }
   return utf8Length(host::kCodePage437[cell.character]);

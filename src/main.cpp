@@ -1,5 +1,5 @@
-// quorvel: parses the command line, picks the backends, runs the quiz on the terminal and gives
-// the terminal back with the quiz's last screen on it.
+// quorvel: parses the command line, picks the front end and the backends, runs the quiz, and
+// gives the terminal back with the quiz's last screen on it.
 #include <pwd.h>
 #include <unistd.h>
 
@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "host/sdl_module/module_loader.h"
 #include "host/system_clock.h"
 #include "host/terminal/terminal_host.h"
+#include "host/window/window.h"
 #include "quiz/machine.h"
 
 namespace {
@@ -35,6 +38,8 @@ constexpr int kFailureExitStatus = 1;
 constexpr std::string_view kExportedTo = "The questions were written to ";
 constexpr std::string_view kPrintedTo = "What was printed was appended to ";
 constexpr std::string_view kLpt1File = "lpt1.txt";
+// For the window's tests: the file that each frame shown is written to.
+constexpr const char* kFrameFileVariable = "QUORVEL_WINDOW_FRAME_FILE";
 
 // Through stdio rather than iostreams: the streams' start-up alone would add a sixth to the
 // program's memory.
@@ -64,9 +69,55 @@ std::unique_ptr<host::Speaker> openSpeaker(const app::SoundMode& mode, const hos
   return host::audio::openAutoSpeaker(clock, host::sdl_module::installedFactories());
 }
 
+// The window lives in the SDL module with the sound card, so that a terminal game never maps SDL.
+std::unique_ptr<host::window::WindowFrontEnd> openModuleWindow(
+    const host::Clock& clock, const host::window::WindowSettings& settings) {
+  const host::sdl_module::Factories* factories = host::sdl_module::installedFactories();
+  if (factories == nullptr) {
+    throw std::runtime_error("the window needs the program's SDL module, which cannot be loaded");
+  }
+  return std::unique_ptr<host::window::WindowFrontEnd>(factories->openWindow(clock, settings));
+}
+
+// Runs the quiz on a front end's input and display; `finish` leaves the last screen, `abandon`
+// gives the front end back after a failure, before its message is written.
+int runQuiz(const app::Options& options, const host::Clock& clock, host::Speaker& speaker,
+            host::EventSource& input, host::Display& display, bool mousePresent,
+            const std::function<void(const host::Frame&)>& finish,
+            const std::function<void()>& abandon) {
+  // Without a print queue, LPT1 is a file beside the default drive c: folder.
+  const std::unique_ptr<host::Printer> printer = host::printer::makePrinter(
+      options.printer, host::drive::defaultDriveFolder().parent_path() / kLpt1File);
+  host::drive::FolderDrive drive(options.driveC.value_or(host::drive::defaultDriveFolder()));
+  quiz::Machine machine(
+      quiz::HostParts{input, display, clock, speaker, *printer, drive, mousePresent});
+  int status = 0;
+  try {
+    machine.run();
+  } catch (const host::ProgramInterrupted& interrupted) {
+    status = interrupted.exitStatus();
+  } catch (const std::exception& failure) {
+    abandon();
+    say(stderr, {"quorvel: ", failure.what(), "\n"});
+    return kFailureExitStatus;
+  }
+  finish(machine.currentFrame());
+  if (const std::optional<std::filesystem::path> exported = machine.exportedFile()) {
+    say(stdout, {kExportedTo, exported->string(), "\n"});
+  }
+  if (const std::optional<std::filesystem::path> printed = printer->fileWritten()) {
+    say(stdout, {kPrintedTo, printed->string(), "\n"});
+  }
+  return status;
+}
+
+bool displayServerNamed() {
+  return environmentValue("DISPLAY").has_value() || environmentValue("WAYLAND_DISPLAY").has_value();
+}
+
 int play(const app::Options& options) {
   const host::SystemClock clock;
-  // The WAV file is opened before the terminal is taken, so that a failure is told plainly.
+  // The WAV file is opened before the screen is taken, so that a failure is told plainly.
   std::unique_ptr<host::Speaker> speaker;
   if (const auto* wav = std::get_if<app::WavFile>(&options.sound)) {
     speaker = host::audio::WavSpeaker::open(wav->path);
@@ -75,6 +126,23 @@ int play(const app::Options& options) {
       return kFailureExitStatus;
     }
   }
+  const bool onTerminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+  if (app::chooseFrontEnd(options.display, onTerminal, displayServerNamed()) ==
+      app::FrontEnd::window) {
+    host::window::WindowSettings settings;
+    settings.aspect = options.aspect == app::PixelShape::monitor ? host::window::Aspect::monitor
+                                                                 : host::window::Aspect::square;
+    if (const std::optional<std::string> frameFile = environmentValue(kFrameFileVariable)) {
+      settings.frameFile = std::filesystem::path(*frameFile);
+    }
+    const std::unique_ptr<host::window::WindowFrontEnd> window = openModuleWindow(clock, settings);
+    if (!speaker) {
+      speaker = openSpeaker(options.sound, clock);
+    }
+    // A window needs no giving back: it closes when the program ends.
+    return runQuiz(
+        options, clock, *speaker, *window, *window, true, [](const host::Frame&) {}, [] {});
+  }
   host::terminal::TerminalHost terminal(clock, environmentValue);
   if (!speaker) {
     // A run without a mouse ends at once: it opens no sound device, whose library would print
@@ -82,34 +150,16 @@ int play(const app::Options& options) {
     speaker = terminal.mousePresent() ? openSpeaker(options.sound, clock)
                                       : std::make_unique<host::audio::SilentSpeaker>(clock);
   }
-  // Without a print queue, LPT1 is a file beside the default drive c: folder.
-  const std::unique_ptr<host::Printer> printer = host::printer::makePrinter(
-      options.printer, host::drive::defaultDriveFolder().parent_path() / kLpt1File);
-  host::drive::FolderDrive drive(options.driveC.value_or(host::drive::defaultDriveFolder()));
-  quiz::Machine machine(quiz::HostParts{terminal, terminal, clock, *speaker, *printer, drive,
-                                        terminal.mousePresent()});
-  int status = 0;
-  try {
-    machine.run();
-  } catch (const host::ProgramInterrupted& interrupted) {
-    status = interrupted.exitStatus();
-  } catch (const std::exception& failure) {
-    terminal.abandon();
-    say(stderr, {"quorvel: ", failure.what(), "\n"});
-    return kFailureExitStatus;
-  }
-  terminal.finish(machine.currentFrame());
-  // "Mousedriver not installed." on standard output says what the PC said; this says why.
-  if (const std::optional<std::string>& reason = terminal.noMouseReason()) {
-    say(stderr, {"quorvel: ", *reason, "\n"});
-  }
-  if (const std::optional<std::filesystem::path> exported = machine.exportedFile()) {
-    say(stdout, {kExportedTo, exported->string(), "\n"});
-  }
-  if (const std::optional<std::filesystem::path> printed = printer->fileWritten()) {
-    say(stdout, {kPrintedTo, printed->string(), "\n"});
-  }
-  return status;
+  return runQuiz(
+      options, clock, *speaker, terminal, terminal, terminal.mousePresent(),
+      [&terminal](const host::Frame& frame) {
+        terminal.finish(frame);
+        // "Mousedriver not installed." on standard output says what the PC said; this says why.
+        if (const std::optional<std::string>& reason = terminal.noMouseReason()) {
+          say(stderr, {"quorvel: ", *reason, "\n"});
+        }
+      },
+      [&terminal] { terminal.abandon(); });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -11,8 +12,13 @@ namespace quorvel::app {
 
 // Every line within 80 columns, the width of the terminal the game needs anyway.
 inline constexpr std::string_view kUsage =
-    "usage: quorvel [--drive-c DIR] [--printer TARGET] [--sound MODE] [--help]\n"
-    "               [--version]\n"
+    "usage: quorvel [--display MODE] [--aspect SHAPE] [--drive-c DIR]\n"
+    "               [--printer TARGET] [--sound MODE] [--help] [--version]\n"
+    "--display MODE    \"terminal\", \"window\" (a window of its own, showing the PC's\n"
+    "                  text mode in pixels) or \"auto\" (default: the terminal when\n"
+    "                  started on one, otherwise the window on a desktop)\n"
+    "--aspect SHAPE    the window's pixels: \"1:1\" (default: square) or \"4:3\" (the\n"
+    "                  screen stretched to 4:3, as a PC monitor showed it)\n"
     "--drive-c DIR     the folder that stands for drive c: (default:\n"
     "                  $XDG_DATA_HOME/quorvel/c, or ~/.local/share/quorvel/c);\n"
     "                  the export file c:\\temp\\quorvel.txt is DIR/temp/quorvel.txt\n"
@@ -29,7 +35,7 @@ inline constexpr std::string_view kUsage =
 
 inline constexpr std::string_view kHelpIntroduction =
     "Quorvel: a quiz of trick questions, played with the mouse on an 80x25 colour\n"
-    "text screen.\n"
+    "text screen, in the terminal or in a window of its own.\n"
     "\n";
 
 inline constexpr std::string_view kHelpClosing =
@@ -40,7 +46,9 @@ inline constexpr std::string_view kHelpClosing =
     "While the game runs, messages of the libraries go to\n"
     "$XDG_STATE_HOME/quorvel/quorvel.log (or ~/.local/state/quorvel/quorvel.log).\n"
     "Exit status: 0 when the game ends, 1 when it cannot run, 2 for a wrong\n"
-    "command line, 128 plus the number of a signal that ended it.\n";
+    "command line, 128 plus the number of a signal that ended it.\n"
+    "In the window, Alt+Enter or F11 switches full screen on and off, and closing\n"
+    "the window ends the game.\n";
 
 inline constexpr std::string_view kDefaultPrinter = "auto";
 
@@ -57,12 +65,19 @@ struct WavFile {
 };
 using SoundMode = std::variant<SoundDevice, NoSound, WavFile>;
 
+enum class DisplayMode : std::uint8_t { automatic, terminal, window };
+enum class FrontEnd : std::uint8_t { terminal, window };
+// The window's pixels: square, or stretched to 4:3.
+enum class PixelShape : std::uint8_t { square, monitor };
+
 struct Options {
   // Nothing: the default folder.
   std::optional<std::filesystem::path> driveC;
   // "auto", "lp", "lp:QUEUE", or a path, as the printer backend takes it.
   std::string printer{kDefaultPrinter};
   SoundMode sound = SoundDevice{};
+  DisplayMode display = DisplayMode::automatic;
+  PixelShape aspect = PixelShape::square;
 
   friend bool operator==(const Options&, const Options&) = default;
 };
@@ -83,5 +98,10 @@ using CommandLine = std::variant<Options, HelpRequest, VersionRequest, UsageErro
 
 // The arguments after the program's name. Options may also be written --option=value.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
+
+// Where the game is shown. "auto" takes the terminal when standard input and output are
+// terminals, otherwise the window when a display server is named (DISPLAY or WAYLAND_DISPLAY),
+// otherwise the terminal, which then finds no mouse.
+FrontEnd chooseFrontEnd(DisplayMode mode, bool onTerminal, bool displayServerNamed);
 
 }  // namespace quorvel::app

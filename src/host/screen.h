@@ -2,11 +2,20 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace quorvel::host {
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
+
+// The font of the text mode: 256 glyphs of 16 rows of 8 pixels, bit 7 the leftmost pixel.
+inline constexpr int kFontGlyphs = 256;
+inline constexpr int kGlyphRows = 16;
+using Glyph = std::array<std::uint8_t, kGlyphRows>;
+
+// The code whose glyph start-up replaces with the mouse pointer's arrow.
+inline constexpr std::uint8_t kPointerCharacter = 64;
 
 // One character cell of the colour text screen: a code page 437 code and its two colours
 // (0 to 15 for the foreground, 0 to 7 for the background).
@@ -43,8 +52,11 @@ struct CursorView {
 struct Frame {
   ScreenCells screen;
   CursorView cursor;
+  // The glyphs that the font service has written, by code; the others are the card's own.
+  std::array<std::optional<Glyph>, kFontGlyphs> loadedGlyphs{};
+
   // Code 64 is shown as the pointer's arrow once its glyph has been loaded into the font.
-  bool pointerGlyphLoaded = false;
+  bool pointerGlyphLoaded() const { return loadedGlyphs[kPointerCharacter].has_value(); }
 };
 
 }  // namespace quorvel::host

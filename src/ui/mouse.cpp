@@ -56,13 +56,13 @@ void Mouse::setTextPointer() {
   callMouse(10);
 }
 
-void Mouse::loadPointerGlyph(const std::array<std::uint8_t, PcServices::kGlyphBytes>& glyph) {
+void Mouse::loadPointerGlyph(const host::Glyph& glyph) {
   std::copy(glyph.begin(), glyph.end(),
             services_.dataSegment().begin() + static_cast<std::ptrdiff_t>(kGlyphOffset));
   in_.ax = 0x1100;
-  in_.bx = 16 << 8;  // 16 bytes a character, font block 0
+  in_.bx = PcServices::kGlyphBytes << 8;  // bytes a character, font block 0
   in_.cx = 1;
-  in_.dx = kPointerCharacter;
+  in_.dx = host::kPointerCharacter;
   in_.es = PcServices::kDataSegment;
   in_.bp = kGlyphOffset;
   services_.callInterrupt(kVideoInterrupt, in_, out_);

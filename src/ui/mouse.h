@@ -19,8 +19,6 @@ struct CellPosition {
 // nearest whole number, a half to the even one.
 CellPosition pixelToCell(std::int16_t x, std::int16_t y);
 
-inline constexpr std::uint8_t kPointerCharacter = 64;
-
 // The mouse and font requests of the quiz. One input and one output register block serve all of
 // them, so a register a request does not set keeps its earlier value.
 class Mouse {
@@ -36,7 +34,7 @@ class Mouse {
   std::int16_t mouseReleaseInfo();
   // Bright white character 64 on light grey: (cell AND 0) XOR 7F40h.
   void setTextPointer();
-  void loadPointerGlyph(const std::array<std::uint8_t, PcServices::kGlyphBytes>& glyph);
+  void loadPointerGlyph(const host::Glyph& glyph);
 
   // The position in pixels that the driver reported last.
   std::int16_t reportedX() const { return out_.cx; }

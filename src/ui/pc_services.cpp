@@ -7,9 +7,8 @@ namespace quorvel::ui {
 namespace {
 
 constexpr std::uint16_t kDriverPresent = 0xFFFF;
-constexpr std::uint16_t kButtonCount = 2;
+constexpr std::uint16_t kMouseButtonCount = 2;
 constexpr int kPixelsPerCell = 8;
-constexpr std::uint8_t kPointerCharacter = 64;
 
 enum MouseFunction : std::uint16_t {
   kReset = 0,
@@ -83,7 +82,7 @@ void PcServices::mouseFunction(Registers& regs) {
       screenMask_ = 0x77FF;
       cursorMask_ = 0x7700;
       regs.ax = kDriverPresent;
-      regs.bx = kButtonCount;
+      regs.bx = kMouseButtonCount;
       break;
     case kShowPointer:
       visibility_ = std::min(visibility_ + 1, 0);
@@ -129,17 +128,16 @@ void PcServices::fontFunction(Registers& regs) {
   if (es_ != word(kDataSegment) || bytesPerCharacter == 0) {
     return;
   }
-  for (std::size_t index = 0; index < regs.cx && first + index < font_.size(); ++index) {
+  for (std::size_t index = 0; index < regs.cx && first + index < loadedGlyphs_.size(); ++index) {
     const std::size_t start = regs.bp + index * bytesPerCharacter;
-    auto& glyph = font_[first + index];
-    glyph.fill(0);
+    host::Glyph glyph{};
     for (std::size_t byte = 0; byte < std::min<std::size_t>(bytesPerCharacter, kGlyphBytes);
          ++byte) {
       if (start + byte < dataSegment_.size()) {
         glyph[byte] = dataSegment_[start + byte];
       }
     }
-    glyphLoaded_[first + index] = true;
+    loadedGlyphs_[first + index] = glyph;
   }
 }
 
@@ -165,7 +163,7 @@ void PcServices::deliverMouse(const host::MouseEvent& mouse) {
 }
 
 void PcServices::drawInto(host::Frame& frame) const {
-  frame.pointerGlyphLoaded = glyphLoaded_[kPointerCharacter];
+  frame.loadedGlyphs = loadedGlyphs_;
   if (!mousePresent_ || visibility_ != 0 || !softwarePointer_) {
     return;
   }

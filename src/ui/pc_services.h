@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "host/event_pump.h"
+#include "host/screen.h"
 #include "ui/mouse_registers.h"
 
 namespace quorvel::ui {
@@ -21,7 +23,7 @@ class PcServices : public host::MouseSink, public host::FrameLayer {
   // The segment of the program's data, where far pointers passed in es:bp point.
   static constexpr std::int16_t kDataSegment = 0x1000;
   static constexpr std::size_t kDataSegmentSize = 0x10000;
-  static constexpr int kGlyphBytes = 16;
+  static constexpr int kGlyphBytes = host::kGlyphRows;
 
   explicit PcServices(bool mousePresent) : mousePresent_(mousePresent) {}
 
@@ -36,9 +38,9 @@ class PcServices : public host::MouseSink, public host::FrameLayer {
   void drawInto(host::Frame& frame) const override;
 
   int visibility() const { return visibility_; }
-  bool glyphLoaded(std::uint8_t character) const { return glyphLoaded_[character]; }
-  const std::array<std::uint8_t, kGlyphBytes>& glyph(std::uint8_t character) const {
-    return font_[character];
+  // The glyph that the font service wrote for a code, if any.
+  const std::optional<host::Glyph>& glyph(std::uint8_t character) const {
+    return loadedGlyphs_[character];
   }
 
  private:
@@ -70,8 +72,7 @@ class PcServices : public host::MouseSink, public host::FrameLayer {
   std::uint16_t screenMask_ = 0x77FF;
   std::uint16_t cursorMask_ = 0x7700;
 
-  std::array<std::array<std::uint8_t, kGlyphBytes>, 256> font_{};
-  std::array<bool, 256> glyphLoaded_{};
+  std::array<std::optional<host::Glyph>, host::kFontGlyphs> loadedGlyphs_{};
 };
 
 }  // namespace quorvel::ui

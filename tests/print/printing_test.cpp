@@ -390,7 +390,7 @@ TEST_F(CopyTest, CellUnderThePointerIsCopiedAsTheCharacterBeneathIt) {
   screen.host.motion(5, 10);
   screen.pump.waitForInput();
   fillScreen();
-  ASSERT_EQ(screen.pump.composeFrame().screen.at(5, 10).character, ui::kPointerCharacter);
+  ASSERT_EQ(screen.pump.composeFrame().screen.at(5, 10).character, host::kPointerCharacter);
 
   printing.copyScreen();
   EXPECT_EQ(printedLines().at(4), screenRowText(5));

@@ -34,7 +34,7 @@ TEST(StartUp, LeavesTheQuizReadyOnALightGreyScreen) {
   EXPECT_EQ(state.soundOn, 1);
   EXPECT_EQ(state.rightCount, 0);
   EXPECT_EQ(state.wrongCount, 0);
-  EXPECT_TRUE(run.machine().services().glyphLoaded(64));
+  EXPECT_TRUE(run.machine().services().glyph(64).has_value());
   const std::array<std::uint8_t, 16> arrow{128, 192, 192, 224, 240, 240, 248, 252,
                                            252, 254, 255, 252, 216, 24,  12,  12};
   EXPECT_EQ(run.machine().services().glyph(64), arrow);

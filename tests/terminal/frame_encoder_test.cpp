@@ -52,7 +52,7 @@ Frame quizLikeFrame() {
   write(21, 3, "\xDA\xC4\xC4\xC4\xC4\xBF", 15);
   write(22, 3, "\xB3next\xBA", 8);
   write(24, 70, "right edge!", 4);
-  frame.pointerGlyphLoaded = true;
+  frame.loadedGlyphs[kPointerCharacter] = host::Glyph{};
   return frame;
 }
 
@@ -128,7 +128,7 @@ void expectShows(const Replayed& replayed, const Frame& frame, ColourDepth depth
     std::string expected;
     for (int column = 1; column <= kScreenColumns; ++column) {
       expected +=
-          encodeCode(frame.screen.at(row, column).character, frame.pointerGlyphLoaded, true);
+          encodeCode(frame.screen.at(row, column).character, frame.pointerGlyphLoaded(), true);
     }
     const std::string& shown = replayed.text[static_cast<std::size_t>(row - 1)];
     EXPECT_EQ(shown.substr(0, expected.size()), expected) << "row " << row;

@@ -73,13 +73,13 @@ TEST(Mouse, LoadsThePointerGlyphIntoCharacter64) {
   MouseFixture fixture;
   const std::array<std::uint8_t, 16> glyph{128, 192, 192, 224, 240, 240, 248, 252,
                                            252, 254, 255, 252, 216, 24,  12,  12};
-  EXPECT_FALSE(fixture.services.glyphLoaded(64));
+  EXPECT_FALSE(fixture.services.glyph(64).has_value());
   fixture.mouse.loadPointerGlyph(glyph);
-  EXPECT_TRUE(fixture.services.glyphLoaded(64));
+  EXPECT_TRUE(fixture.services.glyph(64).has_value());
   EXPECT_EQ(fixture.services.glyph(64), glyph);
   host::Frame frame;
   fixture.services.drawInto(frame);
-  EXPECT_TRUE(frame.pointerGlyphLoaded);
+  EXPECT_TRUE(frame.pointerGlyphLoaded());
 }
 
 TEST(MouseServices, WithoutADriverRegistersComeBackUnchanged) {

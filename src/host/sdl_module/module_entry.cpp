@@ -1,6 +1,7 @@
 // The entry of the SDL module: the table of its factories.
 #include "host/audio/sdl_speaker.h"
 #include "host/sdl_module/sdl_module.h"
+#include "host/window/window.h"
 
 namespace {
 
@@ -10,7 +11,11 @@ Speaker* openSpeaker() {
   return audio::SdlSpeaker::open().release();
 }
 
-constexpr sdl_module::Factories kFactories{sdl_module::kFactoriesVersion, openSpeaker};
+window::WindowFrontEnd* openWindow(const Clock& clock, const window::WindowSettings& settings) {
+  return window::openWindow(clock, settings).release();
+}
+
+constexpr sdl_module::Factories kFactories{sdl_module::kFactoriesVersion, openSpeaker, openWindow};
 
 }  // namespace
 

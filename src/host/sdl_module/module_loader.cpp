@@ -16,7 +16,7 @@ const Factories* open(const std::filesystem::path& file, bool sayWhy) {
   void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     if (sayWhy) {
-      std::fprintf(stderr, "quorvel: no sound device: %s\n", dlerror());
+      std::fprintf(stderr, "quorvel: cannot load the SDL module: %s\n", dlerror());
     }
     return nullptr;
   }
@@ -24,7 +24,8 @@ const Factories* open(const std::filesystem::path& file, bool sayWhy) {
   const Factories* factories = entry == nullptr ? nullptr : entry();
   if (factories == nullptr || factories->version != kFactoriesVersion) {
     if (sayWhy) {
-      std::fprintf(stderr, "quorvel: no sound device: %s is not the module of this version\n",
+      std::fprintf(stderr,
+                   "quorvel: cannot load the SDL module: %s is not the module of this version\n",
                    file.c_str());
     }
     return nullptr;
@@ -36,7 +37,8 @@ const Factories* findInstalled() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {
-    std::fputs("quorvel: no sound device: the program cannot tell where it is\n", stderr);
+    std::fputs("quorvel: cannot load the SDL module: the program cannot tell where it is\n",
+               stderr);
     return nullptr;
   }
   const std::filesystem::path beside = program.parent_path() / kModuleFile;

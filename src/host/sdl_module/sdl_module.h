@@ -1,6 +1,8 @@
 #pragma once
 
+#include "host/clock.h"
 #include "host/speaker.h"
+#include "host/window/window.h"
 
 namespace quorvel::host::sdl_module {
 
@@ -11,9 +13,12 @@ struct Factories {
   int version = 0;
   // The sound card: a speaker the caller owns, or null where no device opens. Prints nothing.
   Speaker* (*openSpeaker)() = nullptr;
+  // The window front end, which the caller owns. Throws std::runtime_error where no window opens.
+  window::WindowFrontEnd* (*openWindow)(const Clock& clock,
+                                        const window::WindowSettings& settings) = nullptr;
 };
 
-inline constexpr int kFactoriesVersion = 1;
+inline constexpr int kFactoriesVersion = 2;
 inline constexpr const char* kModuleFile = "quorvel-sdl.so";
 // The module's one exported function, with C linkage so that it is found by this name.
 inline constexpr const char* kEntryName = "quorvel_sdl_factories";

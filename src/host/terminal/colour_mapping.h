@@ -6,39 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "host/text_mode/palette.h"
+
 namespace quorvel::host::terminal {
 
 // What a terminal can show, as terminfo tells: direct RGB colour, the 256-colour palette of
 // xterm, the 16 standard colours, the 8 colours of the oldest ones (brightness as bold), or none.
 enum class ColourDepth : std::uint8_t { none, basic8, standard16, palette256, direct };
 
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
+using text_mode::Rgb;
 
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// The sixteen text colours as a VGA card shows them, in DOS order (1 blue, 4 red, 6 brown).
-inline constexpr std::array<Rgb, 16> kVgaColours{{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
+// The sixteen text colours as a VGA card shows them.
+inline constexpr const std::array<Rgb, 16>& kVgaColours = text_mode::kPalette;
 
 // ANSI numbers the colours with red in bit 0 and blue in bit 2, DOS the other way round.
 constexpr int ansiColourOf(int dosColour) {

@@ -7,7 +7,6 @@
 namespace quorvel::host::terminal {
 namespace {
 
-constexpr std::uint8_t kPointerCode = 64;
 constexpr std::string_view kCsi = "\x1B[";
 // Writing unchanged cells again pays only over short gaps; a move costs at least 3 bytes.
 constexpr int kLongestRewrittenGap = 8;
@@ -217,7 +216,7 @@ void FrameEncoder::changePen(Pen pen, std::string& out) {
 }
 
 const Glyph& FrameEncoder::glyphOf(const Cell& cell, bool pointerGlyphLoaded) const {
-  return codes_.glyphs[pointerGlyphLoaded && cell.character == kPointerCode ? kPointerArrowGlyph
+  return codes_.glyphs[pointerGlyphLoaded && cell.character == kPointerCharacter ? kPointerArrowGlyph
                                                                             : cell.character];
 }
 
@@ -239,11 +238,11 @@ bool FrameEncoder::changed(const Frame& frame, int row, int column) const {
   }
   const Cell& cell = frame.screen.at(row, column);
   const Cell& shown = shown_.at(row, column);
-  if (blank(glyphOf(cell, frame.pointerGlyphLoaded)) && blank(glyphOf(shown, shownPointerGlyph_))) {
+  if (blank(glyphOf(cell, frame.pointerGlyphLoaded())) && blank(glyphOf(shown, shownPointerGlyph_))) {
     return penOf(cell).background != penOf(shown).background;
   }
   return cell != shown ||
-         (cell.character == kPointerCode && frame.pointerGlyphLoaded != shownPointerGlyph_);
+         (cell.character == kPointerCharacter && frame.pointerGlyphLoaded() != shownPointerGlyph_);
 }
 
 void FrameEncoder::moveTo(int row, int column, const Frame& frame, std::string& out) {
@@ -269,14 +268,14 @@ void FrameEncoder::moveTo(int row, int column, const Frame& frame, std::string& 
       bool samePen = true;
       for (int at = cursorColumn_; at < column && samePen; ++at) {
         const Cell& cell = frame.screen.at(row, at);
-        const Glyph& glyph = glyphOf(cell, frame.pointerGlyphLoaded);
+        const Glyph& glyph = glyphOf(cell, frame.pointerGlyphLoaded());
         samePen = penFor(cell, glyph) == pen_ && glyph.singleWidth &&
                   (glyph.lineDrawing ? 1 : 0) == lineDrawing_;
         bytes += glyph.length;
       }
       if (samePen && bytes < best.size()) {
         for (int at = cursorColumn_; at < column; ++at) {
-          const Glyph& glyph = glyphOf(frame.screen.at(row, at), frame.pointerGlyphLoaded);
+          const Glyph& glyph = glyphOf(frame.screen.at(row, at), frame.pointerGlyphLoaded());
           out.append(glyph.bytes.data(), glyph.length);
           done_.set(cellIndex(row, at));
         }
@@ -325,7 +324,7 @@ int FrameEncoder::eraseBlanks(const Frame& frame, int row, int column, std::stri
   }
   const Cell& first = frame.screen.at(row, column);
   const auto sameBlank = [&](const Cell& cell) {
-    return blank(glyphOf(cell, frame.pointerGlyphLoaded)) &&
+    return blank(glyphOf(cell, frame.pointerGlyphLoaded())) &&
            penOf(cell).background == penOf(first).background;
   };
   // The run ends at its last changed cell: the unchanged ones after it need nothing.
@@ -341,7 +340,7 @@ int FrameEncoder::eraseBlanks(const Frame& frame, int row, int column, std::stri
     return 0;
   }
   const int run = end - column;
-  changePen(penFor(first, glyphOf(first, frame.pointerGlyphLoaded)), out);
+  changePen(penFor(first, glyphOf(first, frame.pointerGlyphLoaded())), out);
   appendMotion(run, 'X', out);
   return run;
 }
@@ -392,7 +391,7 @@ void FrameEncoder::writeCells(const Frame& frame, const std::vector<std::size_t>
       }
       continue;
     }
-    put(frame.screen.at(row, column), row, column, frame.pointerGlyphLoaded, out);
+    put(frame.screen.at(row, column), row, column, frame.pointerGlyphLoaded(), out);
     done_.set(index);
   }
 }
@@ -402,7 +401,7 @@ void FrameEncoder::groupByPen(const Frame& frame) {
   const auto keyOf = [&](std::size_t index) {
     const Cell& cell = frame.screen.cells[index];
     const Pen pen = penOf(cell);
-    return blank(glyphOf(cell, frame.pointerGlyphLoaded)) ? 1000 + pen.background
+    return blank(glyphOf(cell, frame.pointerGlyphLoaded())) ? 1000 + pen.background
                                                           : pen.foreground * 8 + pen.background;
   };
   keys_.clear();
@@ -463,7 +462,7 @@ void FrameEncoder::encode(const Frame& frame, std::string& out) {
   }
   shown_ = frame.screen;
   shownValid_ = true;
-  shownPointerGlyph_ = frame.pointerGlyphLoaded;
+  shownPointerGlyph_ = frame.pointerGlyphLoaded();
   const bool cursorShown = frame.cursor.visible && frame.cursor.row <= visibleRows;
   if (cursorShown) {
     moveTo(frame.cursor.row, frame.cursor.column, frame, out);
@@ -481,7 +480,7 @@ std::string FrameEncoder::textRows(const Frame& frame, int rows) const {
       const Cell& cell = frame.screen.at(row, column);
       appendPenChange(pen, penOf(cell), out);
       pen = penOf(cell);
-      appendGlyph(glyphOf(cell, frame.pointerGlyphLoaded), lineDrawing, out);
+      appendGlyph(glyphOf(cell, frame.pointerGlyphLoaded()), lineDrawing, out);
     }
     if (lineDrawing == 1) {
       out += codes_.exitLineDrawing;

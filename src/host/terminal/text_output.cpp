@@ -13,8 +13,6 @@
 namespace quorvel::host::terminal {
 namespace {
 
-constexpr std::uint8_t kPointerCode = 64;
-
 void appendUtf8(std::string& out, char32_t character) {
   const auto value = static_cast<std::uint32_t>(character);
   if (value < 0x80) {
@@ -83,7 +81,7 @@ bool localeIsUtf8() {
 }
 
 std::string encodeCode(std::uint8_t code, bool pointerGlyphLoaded, bool utf8) {
-  const bool pointer = pointerGlyphLoaded && code == kPointerCode;
+  const bool pointer = pointerGlyphLoaded && code == kPointerCharacter;
   const char32_t character = pointer ? kPointerArrow : kCodePage437[code];
   std::string out;
   if (utf8) {
@@ -113,7 +111,7 @@ std::string plainTextRows(const Frame& frame, bool utf8) {
       break;
     }
     for (int column = 1; column <= end; ++column) {
-      out += encodeCode(frame.screen.at(row, column).character, frame.pointerGlyphLoaded, utf8);
+      out += encodeCode(frame.screen.at(row, column).character, frame.pointerGlyphLoaded(), utf8);
     }
     out += '\n';
   }
