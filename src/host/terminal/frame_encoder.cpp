@@ -107,16 +107,21 @@ FrameEncoder::Pen FrameEncoder::penOf(const Cell& cell) const {
   return {foreground, background};
 }
 
-void FrameEncoder::appendForeground(int colour, std::string& out) const {
+// SGR codes for one colour: 38 or 48 introduce an indexed or direct colour, 30 or 40 (90 for the
+// bright foregrounds of a 16-colour terminal) the standard ones; the background is never bright.
+void FrameEncoder::appendColour(int colour, bool background, std::string& out) const {
   const TerminalColour shown = terminalColourOf(colour, codes_.colours.depth);
+  const int layer = background ? 10 : 0;
   switch (codes_.colours.depth) {
     case ColourDepth::direct:
       // Black and white are in the fixed palette exactly, in fewer bytes.
       if (colour == 0 || colour == 15) {
-        out += colour == 0 ? "38;5;16" : "38;5;231";
+        appendNumber(38 + layer, out);
+        out += colour == 0 ? ";5;16" : ";5;231";
         return;
       }
-      out += "38;2;";
+      appendNumber(38 + layer, out);
+      out += ";2;";
       appendNumber(shown.number >> 16, out);
       out += ';';
       appendNumber(shown.number >> 8 & 0xFF, out);
@@ -124,42 +129,16 @@ void FrameEncoder::appendForeground(int colour, std::string& out) const {
       appendNumber(shown.number & 0xFF, out);
       return;
     case ColourDepth::palette256:
-      out += "38;5;";
+      appendNumber(38 + layer, out);
+      out += ";5;";
       appendNumber(shown.number, out);
       return;
     case ColourDepth::standard16:
-      appendNumber(shown.number < 8 ? 30 + shown.number : 90 + shown.number - 8, out);
+      appendNumber(shown.number < 8 ? 30 + layer + shown.number : 90 + layer + shown.number - 8,
+                   out);
       return;
     case ColourDepth::basic8:
-      appendNumber(30 + shown.number, out);
-      return;
-    case ColourDepth::none:
-      return;
-  }
-}
-
-void FrameEncoder::appendBackground(int colour, std::string& out) const {
-  const TerminalColour shown = terminalColourOf(colour, codes_.colours.depth);
-  switch (codes_.colours.depth) {
-    case ColourDepth::direct:
-      if (colour == 0) {
-        out += "48;5;16";
-        return;
-      }
-      out += "48;2;";
-      appendNumber(shown.number >> 16, out);
-      out += ';';
-      appendNumber(shown.number >> 8 & 0xFF, out);
-      out += ';';
-      appendNumber(shown.number & 0xFF, out);
-      return;
-    case ColourDepth::palette256:
-      out += "48;5;";
-      appendNumber(shown.number, out);
-      return;
-    case ColourDepth::standard16:
-    case ColourDepth::basic8:
-      appendNumber(40 + shown.number, out);
+      appendNumber(30 + layer + shown.number, out);
       return;
     case ColourDepth::none:
       return;
@@ -195,11 +174,11 @@ void FrameEncoder::appendPenChange(Pen from, Pen to, std::string& out) const {
       out += bright(to.foreground) ? "1" : "22";
     }
     separate();
-    appendForeground(to.foreground, out);
+    appendColour(to.foreground, false, out);
   }
   if (from.background != to.background) {
     separate();
-    appendBackground(to.background, out);
+    appendColour(to.background, true, out);
   }
   out += 'm';
 }
@@ -216,8 +195,9 @@ void FrameEncoder::changePen(Pen pen, std::string& out) {
 }
 
 const Glyph& FrameEncoder::glyphOf(const Cell& cell, bool pointerGlyphLoaded) const {
-  return codes_.glyphs[pointerGlyphLoaded && cell.character == kPointerCharacter ? kPointerArrowGlyph
-                                                                            : cell.character];
+  return codes_
+      .glyphs[pointerGlyphLoaded && cell.character == kPointerCharacter ? kPointerArrowGlyph
+                                                                        : cell.character];
 }
 
 bool FrameEncoder::blank(const Glyph& glyph) {
@@ -238,7 +218,8 @@ bool FrameEncoder::changed(const Frame& frame, int row, int column) const {
   }
   const Cell& cell = frame.screen.at(row, column);
   const Cell& shown = shown_.at(row, column);
-  if (blank(glyphOf(cell, frame.pointerGlyphLoaded())) && blank(glyphOf(shown, shownPointerGlyph_))) {
+  if (blank(glyphOf(cell, frame.pointerGlyphLoaded())) &&
+      blank(glyphOf(shown, shownPointerGlyph_))) {
     return penOf(cell).background != penOf(shown).background;
   }
   return cell != shown ||
@@ -402,7 +383,7 @@ void FrameEncoder::groupByPen(const Frame& frame) {
     const Cell& cell = frame.screen.cells[index];
     const Pen pen = penOf(cell);
     return blank(glyphOf(cell, frame.pointerGlyphLoaded())) ? 1000 + pen.background
-                                                          : pen.foreground * 8 + pen.background;
+                                                            : pen.foreground * 8 + pen.background;
   };
   keys_.clear();
   // The pen set now goes first: it costs no change.

@@ -96,8 +96,7 @@ class FrameEncoder {
   Pen penFor(const Cell& cell, const Glyph& glyph) const;
   void appendPenChange(Pen from, Pen to, std::string& out) const;
   void changePen(Pen pen, std::string& out);
-  void appendForeground(int colour, std::string& out) const;
-  void appendBackground(int colour, std::string& out) const;
+  void appendColour(int colour, bool background, std::string& out) const;
   const Glyph& glyphOf(const Cell& cell, bool pointerGlyphLoaded) const;
   bool changed(const Frame& frame, int row, int column) const;
   void moveTo(int row, int column, const Frame& frame, std::string& out);
