@@ -117,8 +117,10 @@ var QuorvelPage = (function () {
     if (ended || !Module.calledRun) {
       return;
     }
-    var packed = Module.ccall('quorvel_web_key', 'number', ['string', 'string', 'number'],
-                              [event.code, event.key, modifiers(event)]);
+    // Not through ccall, which defers its answer while the program sleeps.
+    stringToUTF8(event.code, Module._quorvel_web_key_name(0), 32);
+    stringToUTF8(event.key, Module._quorvel_web_key_name(1), 32);
+    var packed = Module._quorvel_web_key(modifiers(event));
     if (packed < 0) {
       return;
     }

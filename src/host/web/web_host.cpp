@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <chrono>
+#include <cstddef>
 
 #include "host/web/page.h"
 #include "host/web/web_input.h"
@@ -82,12 +83,22 @@ void WebHost::finish(const Frame& finalFrame, bool failed) {
 }  // namespace quorvel::host::web
 
 // The page maps each key while its event is being handled, so that it can leave the keys the
-// quiz does not take to the browser. Returns the keystroke packed as character, scan code and
-// shift flags in the low three bytes, or -1.
-extern "C" EMSCRIPTEN_KEEPALIVE int quorvel_web_key(const char* code, const char* key,
-                                                    unsigned modifiers) {
+// quiz does not take to the browser. The program is asleep in a wait then: the page writes the
+// key's names into these buffers rather than onto the program's stack.
+namespace {
+constexpr std::size_t kKeyNameBytes = 32;
+char keyNames[2][kKeyNameBytes];
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* quorvel_web_key_name(int which) {
+  return keyNames[which == 0 ? 0 : 1];
+}
+
+// The key named in the buffers (its code, then what it types), packed as character, scan code
+// and shift flags in the low three bytes, or -1 for a key the quiz does not take.
+extern "C" EMSCRIPTEN_KEEPALIVE int quorvel_web_key(unsigned modifiers) {
   const std::optional<quorvel::host::KeyEvent> mapped =
-      quorvel::host::web::dosKey(code, key, modifiers);
+      quorvel::host::web::dosKey(keyNames[0], keyNames[1], modifiers);
   if (!mapped) {
     return -1;
   }

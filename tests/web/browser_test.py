@@ -1,0 +1,283 @@
+#!/usr/bin/python3
+"""The page in headless Chromium, played with clicks at the pixels of cells and typed keys, and
+held against the same run of the native quiz on the headless host (quorvel_native_run).
+
+The screen is read through the page's test hooks (loaded with ?test): the cells of the frame the
+page drew last. Tones and print jobs are what the page scheduled and printed.
+
+Environment: QUORVEL_WEB_SITE, the built page; QUORVEL_NATIVE_RUN, the native twin.
+"""
+
+import functools
+import http.server
+import os
+import pathlib
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+SITE = pathlib.Path(os.environ['QUORVEL_WEB_SITE'])
+NATIVE_RUN = os.environ['QUORVEL_NATIVE_RUN']
+TIMEOUT = 60  # seconds for any one condition; the longest sound of the run takes a few
+POLL = 0.02
+
+# The buttons' cells: one inside each, row then column.
+NEXT, EXIT, JUMP, BEEP, COPY = (22, 4), (22, 72), (22, 62), (16, 72), (22, 52)
+ANSWER = {'a': (4, 4), 'b': (7, 4), 'c': (10, 4), 'd': (13, 4)}
+
+
+def serve(site):
+    """A plain static server on a free port of the loopback."""
+    handler = functools.partial(QuietHandler, directory=str(site))
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.wasm': 'application/wasm', '.js': 'text/javascript'}
+
+    def log_message(self, *args):
+        pass
+
+
+def start_browser(profile, width=1600, height=1300):
+    options = webdriver.ChromeOptions()
+    options.binary_location = '/usr/bin/chromium'
+    for argument in ('--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                     '--disable-background-networking', '--disable-component-update',
+                     '--disable-sync', f'--user-data-dir={profile}',
+                     f'--window-size={width},{height}'):
+        options.add_argument(argument)
+    if os.geteuid() == 0:
+        options.add_argument('--no-sandbox')
+    options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+
+
+def decode(codes):
+    return bytes(codes).decode('cp437')
+
+
+class Page:
+    """The quiz's page in the browser, driven as a player would."""
+
+    def __init__(self, driver, url):
+        self.driver = driver
+        self.script = []
+        driver.get(url)
+        self.canvas = driver.find_element(By.ID, 'screen')
+        self.wait_idle()
+
+    def hook(self, expression):
+        return self.driver.execute_script(f'return window.quorvelHooks.{expression};')
+
+    def wait(self, condition, what):
+        deadline = time.monotonic() + TIMEOUT
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError(f'timed out waiting for {what}; screen:\n' +
+                                     '\n'.join(self.rows()))
+            time.sleep(POLL)
+
+    def wait_idle(self):
+        self.wait(lambda: self.driver.execute_script(
+            'var h = window.quorvelHooks; return !!h && (h.ended || (h.frames > 0 && h.idle()));'),
+            'the quiz to wait for the player')
+
+    def rows(self):
+        cells = self.hook('cells') or []
+        return [decode(cells[row * 240:(row + 1) * 240:3]) for row in range(25)]
+
+    def text(self, row, column, length):
+        return self.rows()[row - 1][column - 1:column - 1 + length]
+
+    def click(self, cell):
+        row, column = cell
+        box = self.canvas.rect
+        # Selenium's offsets count from the middle of the element.
+        x = box['width'] * (column - 0.5) / 80 - box['width'] / 2
+        y = box['height'] * (row - 0.5) / 25 - box['height'] / 2
+        ActionChains(self.driver).move_to_element_with_offset(self.canvas, x, y).click().perform()
+        self.script.append(f'click {row} {column}')
+        self.wait_idle()
+
+    def type(self, text):
+        ActionChains(self.driver).send_keys(text).perform()
+        self.script.append(f'type {text}')
+        self.wait_idle()
+
+    def enter(self):
+        ActionChains(self.driver).send_keys(Keys.ENTER).perform()
+        self.script.append('enter')
+        self.wait_idle()
+
+    def ctrl_break(self):
+        (ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(Keys.PAUSE)
+         .key_up(Keys.CONTROL).perform())
+        self.script.append('break')
+        self.wait_idle()
+
+    def line(self, element_id):
+        return self.driver.find_element(By.ID, element_id).text
+
+    def errors(self):
+        return [entry for entry in self.driver.get_log('browser') if entry['level'] == 'SEVERE']
+
+
+class BrowserTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = serve(SITE)
+        cls.url = f'http://127.0.0.1:{cls.server.server_address[1]}/?test'
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+
+    def setUp(self):
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix='quorvel-browser-'))
+        self.downloads = self.folder / 'downloads'
+        self.downloads.mkdir()
+        self.driver = start_browser(self.folder / 'profile')
+        self.driver.execute_cdp_cmd('Page.setDownloadBehavior',
+                                    {'behavior': 'allow', 'downloadPath': str(self.downloads)})
+
+    def tearDown(self):
+        self.driver.quit()
+
+    def native_twin(self, script):
+        """The same script on the headless host: what the native quiz plays, prints and exports."""
+        twin = self.folder / 'native'
+        twin.mkdir()
+        (self.folder / 'script.txt').write_text('\n'.join(script) + '\n')
+        subprocess.run([NATIVE_RUN, str(self.folder / 'script.txt'), str(twin)], check=True,
+                       timeout=TIMEOUT)
+        return twin
+
+    def test_a_whole_run_plays_sounds_prints_and_exports_as_the_native_quiz(self):
+        page = Page(self.driver, self.url)
+        self.assertIn('next', page.text(22, 1, 12))
+        self.assertEqual(page.hook('audioState()'), 'none', 'no audio before the first click')
+
+        page.click(NEXT)
+        self.assertEqual(page.text(1, 1, 20), ' 1.  How many months')
+        self.assertEqual(page.hook('audioState()'), 'running', 'the first click starts audio')
+        self.assertEqual(page.line('sound'), 'Sound on.')
+        page.ctrl_break()  # trapped from the first question on: swallowed
+        self.assertFalse(page.hook('ended'))
+
+        page.click(ANSWER['c'])
+        self.assertEqual(page.text(16, 31, 17), 'c   C O R R E C T')
+        page.click(COPY)
+        page.click(NEXT)
+        page.click(ANSWER['a'])
+        self.assertEqual(page.text(16, 31, 17), 'a   W R O N G    ')
+        self.assertEqual(page.text(17, 1, 10), 'Answer: b ')
+        page.click(BEEP)
+        self.assertEqual(page.text(19, 70, 9), 'Sound off')
+        page.click(NEXT)
+        for _ in range(3, 53):  # silent answers, for a rating at the end
+            page.click(ANSWER['a'])
+            page.click(NEXT)
+        # The bank holds two questions numbered 20: its 53rd is number 52.
+        self.assertEqual(page.text(1, 1, 3), '52.')
+
+        page.click(JUMP)
+        self.assertIn('Jump to which question number? ', page.rows()[22])
+        page.type('87')
+        page.enter()
+        self.assertEqual(page.text(1, 1, 3), '87.')
+        page.click(ANSWER['a'])
+        page.click(NEXT)
+        page.click(ANSWER['a'])  # question 88, the last
+        page.click(BEEP)  # sound on again, for the siren's company: the closing tunes
+        page.click(NEXT)
+        closing = '\n'.join(page.rows())
+        self.assertIn('Your IQ rating is', closing)
+
+        page.click(COPY)
+        page.type('f')
+        page.enter()
+        self.assertEqual(page.text(10, 1, 49), 'Printed to file sucessfully (look under c:\\temp).')
+        page.click(COPY)
+        page.type('p')
+        page.enter()
+        self.assertEqual(page.text(10, 1, 40), 'Print job finished -  check the printer.')
+        page.click(EXIT)
+        self.assertTrue(page.hook('ended'))
+        self.assertEqual(page.line('ended'), 'The quiz has ended. Reload the page to play again.')
+
+        twin = self.native_twin(page.script)
+        native_tones = [line.split() for line in (twin / 'tones.txt').read_text().splitlines()]
+        tones = page.hook('tones')
+        self.assertGreater(len(native_tones), 100)
+        self.assertEqual([[str(frequency), str(samples)] for frequency, samples, _ in tones],
+                         [[frequency, samples] for frequency, samples, _ in native_tones])
+        # Where the native speaker had a tone queued before the one ahead of it ended, the page
+        # starts it on the very next sample of the audio clock.
+        for index in range(1, len(tones)):
+            if native_tones[index][2] == '1':
+                previous = tones[index - 1]
+                self.assertEqual(tones[index][2], previous[2] + previous[1], f'tone {index}')
+
+        exported = self.downloads / 'quorvel.txt'
+        self.wait_for_file(exported)
+        self.assertEqual(exported.read_bytes(), (twin / 'c' / 'temp' / 'quorvel.txt').read_bytes())
+        printed = page.hook('printed')
+        self.assertEqual(len(printed), 2)
+        for index, text in enumerate(printed):
+            self.assertEqual(text, (twin / f'printed-{index}.txt').read_bytes().decode('utf-8'))
+        self.assertEqual(printed[0].count('\r\n'), 66)
+        self.assertEqual(page.hook('cells'), list((twin / 'cells.bin').read_bytes()))
+        self.assertEqual(page.errors(), [])
+
+    def test_a_break_on_the_introduction_ends_the_quiz_but_not_the_page(self):
+        page = Page(self.driver, self.url)
+        # The last screen stays, without the pointer (no text of the quiz holds its code 64).
+        before = [row.replace('@', ' ') for row in page.rows()]
+        page.ctrl_break()
+        self.assertTrue(page.hook('ended'))
+        self.assertEqual(page.rows(), before)
+        self.assertEqual(page.line('ended'), 'The quiz has ended. Reload the page to play again.')
+        page.click(NEXT)  # nothing takes input any more
+        self.assertEqual(page.rows(), before)
+        self.assertEqual(page.errors(), [])
+
+    def test_the_page_shows_the_screen_whole_scaled_crisp_and_loads_only_its_own_files(self):
+        page = Page(self.driver, self.url)
+        style = self.driver.execute_script(
+            'var s = getComputedStyle(document.getElementById("screen"));'
+            'return [s.width, s.height, s.imageRendering, s.cursor];')
+        self.assertEqual(style, ['1440px', '1080px', 'pixelated', 'none'])
+        self.driver.set_window_size(1000, 800)
+        page.wait(lambda: self.driver.execute_script(
+            'return document.getElementById("screen").style.width;') == '720px', 'scale 1')
+        resources = self.driver.execute_script(
+            'return performance.getEntriesByType("resource").map(function (e) { return e.name; });')
+        origin = self.url.split('/?')[0] + '/'
+        self.assertTrue(resources)
+        for name in resources:
+            self.assertTrue(name.startswith(origin), name)
+        self.assertEqual(sorted(name[len(origin):] for name in resources),
+                         ['quorvel.js', 'quorvel.wasm'])
+
+    def wait_for_file(self, path):
+        deadline = time.monotonic() + TIMEOUT
+        while not path.exists():
+            self.assertLess(time.monotonic(), deadline, f'{path.name} was not downloaded')
+            time.sleep(POLL)
+
+
+if __name__ == '__main__':
+    unittest.main()
