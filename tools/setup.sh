@@ -8,6 +8,9 @@ quorvel_play_packages=(cups-client)
 quorvel_test_packages=(googletest libgtest-dev libgmock-dev tmux xvfb xauth xdotool imagemagick)
 # The fuzzers (libFuzzer comes with clang's runtime) and the benchmarks.
 quorvel_check_packages=(clang libclang-rt-dev libbenchmark-dev)
+# The browser edition, and the browser that tests it.
+quorvel_web_packages=(emscripten)
+quorvel_browser_packages=(chromium chromium-driver python3-selenium)
 
 quorvel_missing_packages() {
   local package
@@ -48,6 +51,16 @@ quorvel_build() {
   local build_dir=$1
   shift
   quorvel_build_target "$build_dir" all "$@"
+}
+
+# Configures and builds the browser edition in the given directory: the page in DIR/site.
+quorvel_build_web() {
+  local build_dir=$1
+  # Debian's emscripten finds its JavaScript modules there.
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  emcmake cmake -S "$quorvel_root" -B "$build_dir" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
+    >/dev/null
+  cmake --build "$build_dir" --parallel "$(nproc 2>/dev/null || echo 2)"
 }
 
 quorvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
