@@ -24,8 +24,6 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-SITE = pathlib.Path(os.environ['QUORVEL_WEB_SITE'])
-NATIVE_RUN = os.environ['QUORVEL_NATIVE_RUN']
 TIMEOUT = 60  # seconds for any one condition; the longest sound of the run takes a few
 POLL = 0.02
 
@@ -137,7 +135,8 @@ class Page:
 class BrowserTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = serve(SITE)
+        cls.native_run = os.environ['QUORVEL_NATIVE_RUN']
+        cls.server = serve(pathlib.Path(os.environ['QUORVEL_WEB_SITE']))
         cls.url = f'http://127.0.0.1:{cls.server.server_address[1]}/?test'
 
     @classmethod
@@ -161,7 +160,7 @@ class BrowserTest(unittest.TestCase):
         twin = self.folder / 'native'
         twin.mkdir()
         (self.folder / 'script.txt').write_text('\n'.join(script) + '\n')
-        subprocess.run([NATIVE_RUN, str(self.folder / 'script.txt'), str(twin)], check=True,
+        subprocess.run([self.native_run, str(self.folder / 'script.txt'), str(twin)], check=True,
                        timeout=TIMEOUT)
         return twin
 
@@ -172,7 +171,8 @@ class BrowserTest(unittest.TestCase):
 
         page.click(NEXT)
         self.assertEqual(page.text(1, 1, 20), ' 1.  How many months')
-        self.assertEqual(page.hook('audioState()'), 'running', 'the first click starts audio')
+        # The first click starts audio; it rests while nothing sounds.
+        self.assertIn(page.hook('audioState()'), ('running', 'resting'))
         self.assertEqual(page.line('sound'), 'Sound on.')
         page.ctrl_break()  # trapped from the first question on: swallowed
         self.assertFalse(page.hook('ended'))

@@ -13,6 +13,8 @@ var QuorvelPage = (function () {
   // a tone queued within the guard of the end of the one before follows it without a gap.
   var kStartAhead = 0.02;
   var kGuard = 0.003;
+  // A running audio context costs CPU even when silent: it rests this long after its last tone.
+  var kRestAfterMs = 2000;
   var kKinds = { key: 1, press: 2, release: 3, motion: 4 };
 
   var canvas = document.getElementById('screen');
@@ -28,6 +30,8 @@ var QuorvelPage = (function () {
   var audio = null;
   var nextFrame = 0;
   var printFrame = null;
+  var resting = false;
+  var restTimer = null;
 
   function fit() {
     var status = document.getElementById('status');
@@ -54,8 +58,9 @@ var QuorvelPage = (function () {
       soundLine.textContent = window.AudioContext ? 'Sound starts with the first click.'
                                                   : 'No sound: this browser has no Web Audio.';
     } else {
-      soundLine.textContent = audio.state === 'running' ? 'Sound on.'
-                                                        : 'Sound held by the browser: click the screen.';
+      soundLine.textContent = audio.state === 'running' || resting
+                                  ? 'Sound on.'
+                                  : 'Sound held by the browser: click the screen.';
     }
   }
 
@@ -68,6 +73,7 @@ var QuorvelPage = (function () {
         audio = new AudioContext({ latencyHint: 'interactive' });
       }
       audio.onstatechange = showSound;
+      restWhenSilent();
     }
     return audio;
   }
@@ -76,10 +82,21 @@ var QuorvelPage = (function () {
   // timeline, which starts with it, so none is lost.
   function unlockAudio() {
     var started = openAudio();
-    if (started && started.state === 'suspended') {
+    if (started && started.state === 'suspended' && !resting) {
       started.resume().then(showSound, showSound);
     }
     showSound();
+  }
+
+  function restWhenSilent() {
+    clearTimeout(restTimer);
+    var left = Math.max(0, nextFrame / kSampleRate - audio.currentTime);
+    restTimer = setTimeout(function () {
+      if (audio.state === 'running' && nextFrame / kSampleRate <= audio.currentTime) {
+        resting = true;
+        audio.suspend();
+      }
+    }, left * 1000 + kRestAfterMs);
   }
 
   function mouse(kind, event) {
@@ -219,6 +236,11 @@ var QuorvelPage = (function () {
         }
         return;
       }
+      if (resting) {
+        // Its clock stands still until it runs again: the tone waits in its timeline meanwhile.
+        resting = false;
+        sound.resume();
+      }
       var buffer = sound.createBuffer(1, count, kSampleRate);
       var wave = buffer.getChannelData(0);
       var first = samples >> 1;
@@ -237,6 +259,7 @@ var QuorvelPage = (function () {
         hooks.tones.push([frequency, count, nextFrame]);
       }
       nextFrame += count;
+      restWhenSilent();
     },
     print: printText,
     download: function (name, bytes, size) {
@@ -266,7 +289,7 @@ var QuorvelPage = (function () {
     hooks.printed = [];
     hooks.ended = false;
     hooks.idle = function () { return waitingForInput && queue.length === 0; };
-    hooks.audioState = function () { return audio ? audio.state : 'none'; };
+    hooks.audioState = function () { return audio ? (resting ? 'resting' : audio.state) : 'none'; };
     window.quorvelHooks = hooks;
   }
   return page;
