@@ -110,11 +110,12 @@ def screenshot(png, site):
 
 
 def main(arguments):
+    built = ROOT / 'build-web' / 'site'
     if arguments[:1] == ['measure'] and len(arguments) <= 2:
-        measure(pathlib.Path(arguments[1] if len(arguments) > 1 else ROOT / 'build-web' / 'site'))
+        measure(pathlib.Path(arguments[1]) if len(arguments) > 1 else built)
     elif arguments[:1] == ['screenshot'] and 2 <= len(arguments) <= 3:
         screenshot(pathlib.Path(arguments[1]),
-                   pathlib.Path(arguments[2] if len(arguments) > 2 else ROOT / 'build-web' / 'site'))
+                   pathlib.Path(arguments[2]) if len(arguments) > 2 else built)
     else:
         sys.exit(__doc__)
 

@@ -3,11 +3,13 @@
 held against the same run of the native quiz on the headless host (quorvel_native_run).
 
 The screen is read through the page's test hooks (loaded with ?test): the cells of the frame the
-page drew last. Tones and print jobs are what the page scheduled and printed.
+page drew last; and once, after an answer, as the canvas's pixels against the native renderer's
+image of the native run's frame. Tones and print jobs are what the page scheduled and printed.
 
 Environment: QUORVEL_WEB_SITE, the built page; QUORVEL_NATIVE_RUN, the native twin.
 """
 
+import base64
 import functools
 import http.server
 import os
@@ -125,6 +127,31 @@ class Page:
         self.script.append('break')
         self.wait_idle()
 
+    def pixels(self):
+        """The canvas's RGBA bytes."""
+        return base64.b64decode(self.driver.execute_script(
+            'var data = document.getElementById("screen").getContext("2d")'
+            '    .getImageData(0, 0, 720, 400).data;'
+            'var text = "";'
+            'for (var at = 0; at < data.length; at += 8192) {'
+            '  text += String.fromCharCode.apply(null, data.subarray(at, at + 8192));'
+            '}'
+            'return btoa(text);'))
+
+    def tap(self, cell):
+        """A finger's tap on the cell."""
+        row, column = cell
+        box = self.driver.execute_script(
+            'var b = document.getElementById("screen").getBoundingClientRect();'
+            'return [b.left, b.top, b.width, b.height];')
+        point = {'x': box[0] + box[2] * (column - 0.5) / 80,
+                 'y': box[1] + box[3] * (row - 0.5) / 25}
+        for kind, points in (('touchStart', [point]), ('touchEnd', [])):
+            self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                        {'type': kind, 'touchPoints': points})
+        self.script.append(f'click {row} {column}')
+        self.wait_idle()
+
     def line(self, element_id):
         return self.driver.find_element(By.ID, element_id).text
 
@@ -155,12 +182,12 @@ class BrowserTest(unittest.TestCase):
     def tearDown(self):
         self.driver.quit()
 
-    def native_twin(self, script):
+    def native_twin(self, script, name='native'):
         """The same script on the headless host: what the native quiz plays, prints and exports."""
-        twin = self.folder / 'native'
+        twin = self.folder / name
         twin.mkdir()
-        (self.folder / 'script.txt').write_text('\n'.join(script) + '\n')
-        subprocess.run([self.native_run, str(self.folder / 'script.txt'), str(twin)], check=True,
+        (twin / 'script.txt').write_text('\n'.join(script) + '\n')
+        subprocess.run([self.native_run, str(twin / 'script.txt'), str(twin)], check=True,
                        timeout=TIMEOUT)
         return twin
 
@@ -179,6 +206,10 @@ class BrowserTest(unittest.TestCase):
 
         page.click(ANSWER['c'])
         self.assertEqual(page.text(16, 31, 17), 'c   C O R R E C T')
+        # The canvas shows exactly the text mode's image of the native quiz's frame, pointer
+        # glyph and all.
+        answered = self.native_twin(page.script, 'answered')
+        self.assertEqual(page.pixels(), (answered / 'screen.rgba').read_bytes())
         page.click(COPY)
         page.click(NEXT)
         page.click(ANSWER['a'])
@@ -253,6 +284,15 @@ class BrowserTest(unittest.TestCase):
         page.click(NEXT)  # nothing takes input any more
         self.assertEqual(page.rows(), before)
         self.assertEqual(page.errors(), [])
+
+    def test_a_tap_is_a_click_where_the_finger_lands(self):
+        page = Page(self.driver, self.url)
+        page.tap(NEXT)
+        self.assertEqual(page.text(1, 1, 20), ' 1.  How many months')
+        page.tap(ANSWER['b'])
+        self.assertEqual(page.text(16, 31, 17), 'b   W R O N G    ')
+        twin = self.native_twin(page.script)
+        self.assertEqual(page.pixels(), (twin / 'screen.rgba').read_bytes())
 
     def test_the_page_shows_the_screen_whole_scaled_crisp_and_loads_only_its_own_files(self):
         page = Page(self.driver, self.url)

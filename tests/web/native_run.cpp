@@ -1,7 +1,7 @@
 // The browser test's native twin: plays a script of clicks and keys on the headless host, as the
 // native program would take them, and writes down what came of it for the test to compare with
-// the page: every tone, every print job, the export file (on a drive folder of its own) and the
-// last screen.
+// the page: every tone, every print job, the export file (on a drive folder of its own), the last
+// screen's cells, and the image of the last frame shown, as the text mode draws it.
 //
 // Usage: quorvel_native_run SCRIPT OUTPUT_FOLDER
 // Script lines: "click ROW COLUMN", "type TEXT", "enter", "break" (Ctrl+Break); '#' starts a
@@ -18,6 +18,7 @@
 #include "host/headless/recording_speaker.h"
 #include "host/printer/cp437.h"
 #include "host/run_end.h"
+#include "host/text_mode/renderer.h"
 #include "quiz/machine.h"
 
 namespace {
@@ -97,5 +98,10 @@ int main(int argc, char** argv) {
         .put(static_cast<char>(cell.foreground))
         .put(static_cast<char>(cell.background));
   }
+  host::text_mode::Renderer renderer;
+  const std::vector<std::uint8_t>& image = renderer.render(host.presented());
+  std::ofstream(output / "screen.rgba", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()),
+             static_cast<std::streamsize>(image.size()));
   return 0;
 }
