@@ -121,6 +121,11 @@ class Page:
         self.script.append('enter')
         self.wait_idle()
 
+    def backspace(self):
+        ActionChains(self.driver).send_keys(Keys.BACKSPACE).perform()
+        self.script.append('backspace')
+        self.wait_idle()
+
     def ctrl_break(self):
         (ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(Keys.PAUSE)
          .key_up(Keys.CONTROL).perform())
@@ -226,7 +231,10 @@ class BrowserTest(unittest.TestCase):
 
         page.click(JUMP)
         self.assertIn('Jump to which question number? ', page.rows()[22])
-        page.type('87')
+        page.type('85')
+        page.backspace()
+        page.type('7')
+        self.assertIn('Jump to which question number? 87', page.rows()[22])
         page.enter()
         self.assertEqual(page.text(1, 1, 3), '87.')
         page.click(ANSWER['a'])

@@ -4,8 +4,7 @@
 // screen's cells, and the image of the last frame shown, as the text mode draws it.
 //
 // Usage: quorvel_native_run SCRIPT OUTPUT_FOLDER
-// Script lines: "click ROW COLUMN", "type TEXT", "enter", "break" (Ctrl+Break); '#' starts a
-// comment line.
+// Script lines: "click ROW COLUMN", "type TEXT", "enter", "backspace", "break" (Ctrl+Break).
 
 #include <fstream>
 #include <iostream>
@@ -35,7 +34,7 @@ bool readScript(const std::string& path, host::headless::HeadlessHost& host) {
     std::istringstream words(line);
     std::string action;
     words >> action;
-    if (action.empty() || action[0] == '#') {
+    if (action.empty()) {
       continue;
     }
     if (action == "click") {
@@ -49,6 +48,8 @@ bool readScript(const std::string& path, host::headless::HeadlessHost& host) {
       host.type(text);
     } else if (action == "enter") {
       host.enter();
+    } else if (action == "backspace") {
+      host.backspace();
     } else if (action == "break") {
       host.extendedKey(host::scan::kScrollLock, host::shift::kCtrl | host::shift::kExtended);
     } else {

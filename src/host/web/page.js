@@ -131,7 +131,8 @@ var QuorvelPage = (function () {
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   window.addEventListener('keydown', function (event) {
     unlockAudio();
-    if (ended || !Module.calledRun) {
+    // A key on the page's link is the link's.
+    if (ended || !Module.calledRun || event.target instanceof HTMLAnchorElement) {
       return;
     }
     // Not through ccall, which defers its answer while the program sleeps.
