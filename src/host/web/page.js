@@ -3,7 +3,7 @@
 // script is appended to this), so the page loads nothing but that script and the .wasm.
 'use strict';
 
-var QuorvelPage = (function () {
+var QuorvelPage = (function() {
   var kWidth = 720;
   var kHeight = 400;
   // The text mode fills a 4:3 monitor: 720x400 is shown 720 wide and 540 high at scale 1.
@@ -15,10 +15,10 @@ var QuorvelPage = (function () {
   var kGuard = 0.003;
   // A running audio context costs CPU even when silent: it rests this long after its last tone.
   var kRestAfterMs = 2000;
-  var kKinds = { key: 1, press: 2, release: 3, motion: 4 };
+  var kKinds = {key: 1, press: 2, release: 3, motion: 4};
 
   var canvas = document.getElementById('screen');
-  var context2d = canvas.getContext('2d', { alpha: false });
+  var context2d = canvas.getContext('2d', {alpha: false});
   var soundLine = document.getElementById('sound');
   var endLine = document.getElementById('ended');
   var hooks = new URLSearchParams(window.location.search).has('test') ? {} : null;
@@ -55,22 +55,22 @@ var QuorvelPage = (function () {
 
   function showSound() {
     if (!audio) {
-      soundLine.textContent = window.AudioContext ? 'Sound starts with the first click.'
-                                                  : 'No sound: this browser has no Web Audio.';
+      soundLine.textContent = window.AudioContext ? 'Sound starts with the first click.' :
+                                                    'No sound: this browser has no Web Audio.';
     } else {
-      soundLine.textContent = audio.state === 'running' || resting
-                                  ? 'Sound on.'
-                                  : 'Sound held by the browser: click the screen.';
+      soundLine.textContent = audio.state === 'running' || resting ?
+          'Sound on.' :
+          'Sound held by the browser: click the screen.';
     }
   }
 
   function openAudio() {
     if (!audio && window.AudioContext) {
       try {
-        audio = new AudioContext({ sampleRate: kSampleRate, latencyHint: 'interactive' });
+        audio = new AudioContext({sampleRate: kSampleRate, latencyHint: 'interactive'});
       } catch (notThatRate) {
         // Web Audio resamples a 48000 Hz buffer on a device of another rate.
-        audio = new AudioContext({ latencyHint: 'interactive' });
+        audio = new AudioContext({latencyHint: 'interactive'});
       }
       audio.onstatechange = showSound;
       restWhenSilent();
@@ -91,7 +91,7 @@ var QuorvelPage = (function () {
   function restWhenSilent() {
     clearTimeout(restTimer);
     var left = Math.max(0, nextFrame / kSampleRate - audio.currentTime);
-    restTimer = setTimeout(function () {
+    restTimer = setTimeout(function() {
       if (audio.state === 'running' && nextFrame / kSampleRate <= audio.currentTime) {
         resting = true;
         audio.suspend();
@@ -104,13 +104,14 @@ var QuorvelPage = (function () {
     push([kind, event.clientX - box.left, event.clientY - box.top, box.width, box.height]);
   }
 
+  // The modifier bits of host/web/web_input.h.
   function modifiers(event) {
-    var state = function (name) { return event.getModifierState && event.getModifierState(name); };
+    var state = function(name) { return event.getModifierState && event.getModifierState(name); };
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-           (event.metaKey ? 8 : 0) | (state('NumLock') ? 16 : 0) | (state('CapsLock') ? 32 : 0);
+        (event.metaKey ? 8 : 0) | (state('NumLock') ? 16 : 0) | (state('CapsLock') ? 32 : 0);
   }
 
-  canvas.addEventListener('pointerdown', function (event) {
+  canvas.addEventListener('pointerdown', function(event) {
     unlockAudio();
     if (event.button !== 0) {
       return;
@@ -121,15 +122,15 @@ var QuorvelPage = (function () {
     mouse(kKinds.motion, event);
     mouse(kKinds.press, event);
   });
-  canvas.addEventListener('pointerup', function (event) {
+  canvas.addEventListener('pointerup', function(event) {
     if (event.button === 0) {
       event.preventDefault();
       mouse(kKinds.release, event);
     }
   });
-  canvas.addEventListener('pointermove', function (event) { mouse(kKinds.motion, event); });
-  canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-  window.addEventListener('keydown', function (event) {
+  canvas.addEventListener('pointermove', function(event) { mouse(kKinds.motion, event); });
+  canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+  window.addEventListener('keydown', function(event) {
     unlockAudio();
     // A key on the page's link is the link's.
     if (ended || !Module.calledRun || event.target instanceof HTMLAnchorElement) {
@@ -160,7 +161,7 @@ var QuorvelPage = (function () {
       link.click();
       link.remove();
       // The browser has taken the file by then; the object is freed.
-      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
       return true;
     } catch (cannot) {
       return false;
@@ -178,25 +179,26 @@ var QuorvelPage = (function () {
         printFrame.style.cssText = 'position:fixed;width:0;height:0;border:0;visibility:hidden';
         document.body.appendChild(printFrame);
       }
-      var page = printFrame.contentDocument;
-      page.open();
-      page.write('<!doctype html><title>Quorvel</title><style>@page{margin:15mm}' +
-                 'pre{font:10pt/1.25 monospace;margin:0}</style><pre></pre>');
-      page.close();
-      page.querySelector('pre').textContent = text.replace(/\r\n/g, '\n');
+      var sheet = printFrame.contentDocument;
+      sheet.open();
+      sheet.write(
+          '<!doctype html><title>Quorvel</title><style>@page{margin:15mm}' +
+          'pre{font:10pt/1.25 monospace;margin:0}</style><pre></pre>');
+      sheet.close();
+      sheet.querySelector('pre').textContent = text.replace(/\r\n/g, '\n');
       printFrame.contentWindow.print();
       return true;
     } catch (refused) {
-      return downloadBlob('quorvel-printout.txt',
-                          new Blob([text], { type: 'text/plain;charset=utf-8' }));
+      return downloadBlob(
+          'quorvel-printout.txt', new Blob([text], {type: 'text/plain;charset=utf-8'}));
     }
   }
 
   var page = {
-    wait: function (timeoutMs, wakeUp) {
+    wait: function(timeoutMs, wakeUp) {
       var timer = null;
       waitingForInput = timeoutMs < 0;
-      wake = function () {
+      wake = function() {
         wake = null;
         waitingForInput = false;
         if (timer !== null) {
@@ -208,7 +210,7 @@ var QuorvelPage = (function () {
         timer = setTimeout(wake, timeoutMs);
       }
     },
-    nextEvent: function (out) {
+    nextEvent: function(out) {
       var event = queue.shift();
       if (!event) {
         return false;
@@ -218,7 +220,7 @@ var QuorvelPage = (function () {
       }
       return true;
     },
-    show: function (rgba, cells) {
+    show: function(rgba, cells) {
       var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, kWidth * kHeight * 4);
       context2d.putImageData(new ImageData(pixels, kWidth, kHeight), 0, 0);
       if (hooks) {
@@ -229,7 +231,7 @@ var QuorvelPage = (function () {
         }
       }
     },
-    play: function (frequency, samples, count) {
+    play: function(frequency, samples, count) {
       var sound = openAudio();
       if (!sound) {
         if (hooks) {
@@ -263,11 +265,11 @@ var QuorvelPage = (function () {
       restWhenSilent();
     },
     print: printText,
-    download: function (name, bytes, size) {
-      return downloadBlob(name, new Blob([HEAPU8.slice(bytes, bytes + size)],
-                                         { type: 'text/plain' }));
+    download: function(name, bytes, size) {
+      return downloadBlob(
+          name, new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'text/plain'}));
     },
-    end: function (line) {
+    end: function(line) {
       ended = true;
       queue.length = 0;
       canvas.style.cursor = 'default';
@@ -289,8 +291,8 @@ var QuorvelPage = (function () {
     hooks.tones = [];
     hooks.printed = [];
     hooks.ended = false;
-    hooks.idle = function () { return waitingForInput && queue.length === 0; };
-    hooks.audioState = function () { return audio ? (resting ? 'resting' : audio.state) : 'none'; };
+    hooks.idle = function() { return waitingForInput && queue.length === 0; };
+    hooks.audioState = function() { return audio ? (resting ? 'resting' : audio.state) : 'none'; };
     window.quorvelHooks = hooks;
   }
   return page;
