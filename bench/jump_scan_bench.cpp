@@ -16,7 +16,6 @@ namespace {
 
 using namespace quorvel;
 
-constexpr int kPointerGlyphNumbers = 16;
 constexpr std::int16_t kTarget = 87;
 
 void jumpToQuestion87(benchmark::State& state) {
@@ -48,7 +47,7 @@ void readBankTo87(benchmark::State& state) {
   bank::QuestionBank bank;
   for (auto _ : state) {
     bank.rewindBank();
-    for (int number = 0; number < kPointerGlyphNumbers; ++number) {
+    for (int number = 0; number < bank::kPointerGlyphNumbers; ++number) {
       bank.readNextNumber();
     }
     bank::QuestionRecord record;

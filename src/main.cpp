@@ -1,11 +1,12 @@
-// quorvel: parses the command line, picks the backends, runs the quiz on the terminal and gives
-// the terminal back with the quiz's last screen on it.
+// quorvel: parses the command line, picks the front end and the backends, runs the quiz in the
+// terminal or a window, and gives the terminal back with the quiz's last screen on it.
 #include <pwd.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "host/run_end.h"
 #include "host/system_clock.h"
 #include "host/terminal/terminal_host.h"
+#include "host/window/window.h"
 #include "quiz/machine.h"
 
 namespace {
@@ -31,6 +33,8 @@ using namespace quorvel;
 constexpr int kUsageExitStatus = 2;
 constexpr int kFailureExitStatus = 1;
 constexpr std::string_view kExportedTo = "The questions were written to ";
+// For the window's tests: the file that each frame shown is written to.
+constexpr const char* kFrameFileVariable = "QUORVEL_WINDOW_FRAME_FILE";
 
 std::optional<std::string> environmentValue(const char* name) {
   if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
@@ -52,9 +56,40 @@ std::unique_ptr<host::Speaker> openSpeaker(const app::SoundMode& mode, const hos
   return host::audio::openAutoSpeaker(clock);
 }
 
+// Runs the quiz on a front end's input and display; `finish` leaves the last screen, `abandon`
+// gives the front end back after a failure, before its message is written.
+int runQuiz(const app::Options& options, const host::Clock& clock, host::Speaker& speaker,
+            host::EventSource& input, host::Display& display, bool mousePresent,
+            const std::function<void(const host::Frame&)>& finish,
+            const std::function<void()>& abandon) {
+  const std::unique_ptr<host::Printer> printer = host::printer::makePrinter(options.printer);
+  host::drive::FolderDrive drive(options.driveC.value_or(host::drive::defaultDriveFolder()));
+  quiz::Machine machine(
+      quiz::HostParts{input, display, clock, speaker, *printer, drive, mousePresent});
+  int status = 0;
+  try {
+    machine.run();
+  } catch (const host::ProgramInterrupted& interrupted) {
+    status = interrupted.exitStatus();
+  } catch (const std::exception& failure) {
+    abandon();
+    std::cerr << "quorvel: " << failure.what() << '\n';
+    return kFailureExitStatus;
+  }
+  finish(machine.currentFrame());
+  if (const std::optional<std::filesystem::path> exported = machine.exportedFile()) {
+    std::cout << kExportedTo << exported->string() << '\n';
+  }
+  return status;
+}
+
+bool displayServerNamed() {
+  return environmentValue("DISPLAY").has_value() || environmentValue("WAYLAND_DISPLAY").has_value();
+}
+
 int play(const app::Options& options) {
   const host::SystemClock clock;
-  // The WAV file is opened before the terminal is taken, so that a failure is told plainly.
+  // The WAV file is opened before the screen is taken, so that a failure is told plainly.
   std::unique_ptr<host::Speaker> speaker;
   if (const auto* wav = std::get_if<app::WavFile>(&options.sound)) {
     speaker = host::audio::WavSpeaker::open(wav->path);
@@ -63,6 +98,24 @@ int play(const app::Options& options) {
       return kFailureExitStatus;
     }
   }
+  const bool onTerminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+  if (app::chooseFrontEnd(options.display, onTerminal, displayServerNamed()) ==
+      app::FrontEnd::window) {
+    host::window::WindowSettings settings;
+    settings.aspect = options.aspect == app::PixelShape::monitor ? host::window::Aspect::monitor
+                                                                 : host::window::Aspect::square;
+    if (const std::optional<std::string> frameFile = environmentValue(kFrameFileVariable)) {
+      settings.frameFile = std::filesystem::path(*frameFile);
+    }
+    const std::unique_ptr<host::window::WindowFrontEnd> window =
+        host::window::openWindow(clock, settings);
+    if (!speaker) {
+      speaker = openSpeaker(options.sound, clock);
+    }
+    // A window needs no giving back: it closes when the program ends.
+    return runQuiz(
+        options, clock, *speaker, *window, *window, true, [](const host::Frame&) {}, [] {});
+  }
   host::terminal::TerminalHost terminal(clock, environmentValue);
   if (!speaker) {
     // A run without a mouse ends at once: it opens no sound device, whose library would print
@@ -70,25 +123,10 @@ int play(const app::Options& options) {
     speaker = terminal.mousePresent() ? openSpeaker(options.sound, clock)
                                       : std::make_unique<host::audio::SilentSpeaker>(clock);
   }
-  const std::unique_ptr<host::Printer> printer = host::printer::makePrinter(options.printer);
-  host::drive::FolderDrive drive(options.driveC.value_or(host::drive::defaultDriveFolder()));
-  quiz::Machine machine(quiz::HostParts{terminal, terminal, clock, *speaker, *printer, drive,
-                                        terminal.mousePresent()});
-  int status = 0;
-  try {
-    machine.run();
-  } catch (const host::ProgramInterrupted& interrupted) {
-    status = interrupted.exitStatus();
-  } catch (const std::exception& failure) {
-    terminal.abandon();
-    std::cerr << "quorvel: " << failure.what() << '\n';
-    return kFailureExitStatus;
-  }
-  terminal.finish(machine.currentFrame());
-  if (const std::optional<std::filesystem::path> exported = machine.exportedFile()) {
-    std::cout << kExportedTo << exported->string() << '\n';
-  }
-  return status;
+  return runQuiz(
+      options, clock, *speaker, terminal, terminal, terminal.mousePresent(),
+      [&terminal](const host::Frame& frame) { terminal.finish(frame); },
+      [&terminal] { terminal.abandon(); });
 }
 
 }  // namespace

@@ -5,7 +5,8 @@ set -euo pipefail
 # Packages for building and playing; test.sh adds its own.
 quorvel_build_packages=(g++ cmake make pkg-config libncurses-dev libsdl2-dev zlib1g-dev console-setup-linux)
 quorvel_play_packages=(cups-client)
-quorvel_test_packages=(googletest libgtest-dev libgmock-dev tmux xvfb xauth xdotool imagemagick)
+quorvel_test_packages=(googletest libgtest-dev libgmock-dev tmux xvfb xauth xdotool imagemagick openbox
+  wmctrl)
 # The fuzzers (libFuzzer comes with clang's runtime) and the benchmarks.
 quorvel_check_packages=(clang libclang-rt-dev libbenchmark-dev)
 # The browser edition, and the browser that tests it.

@@ -29,6 +29,29 @@ std::optional<SoundMode> soundModeOf(std::string_view mode) {
   return std::nullopt;
 }
 
+std::optional<DisplayMode> displayModeOf(std::string_view mode) {
+  if (mode == "auto") {
+    return DisplayMode::automatic;
+  }
+  if (mode == "terminal") {
+    return DisplayMode::terminal;
+  }
+  if (mode == "window") {
+    return DisplayMode::window;
+  }
+  return std::nullopt;
+}
+
+std::optional<PixelShape> pixelShapeOf(std::string_view shape) {
+  if (shape == "1:1") {
+    return PixelShape::square;
+  }
+  if (shape == "4:3") {
+    return PixelShape::monitor;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
@@ -53,7 +76,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
       }
       return HelpRequest{};
     }
-    if (name != "--drive-c" && name != "--printer" && name != "--sound") {
+    if (name != "--drive-c" && name != "--printer" && name != "--sound" && name != "--display" &&
+        name != "--aspect") {
       return error("unknown option " + quoted(name));
     }
     if (!value) {
@@ -72,6 +96,18 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
         return error("printer " + quoted(*value) + " needs a queue name after the colon");
       }
       options.printer = std::string(*value);
+    } else if (name == "--display") {
+      const std::optional<DisplayMode> mode = displayModeOf(*value);
+      if (!mode) {
+        return error("unknown display " + quoted(*value) + " (terminal, window or auto)");
+      }
+      options.display = *mode;
+    } else if (name == "--aspect") {
+      const std::optional<PixelShape> shape = pixelShapeOf(*value);
+      if (!shape) {
+        return error("unknown aspect " + quoted(*value) + " (1:1 or 4:3)");
+      }
+      options.aspect = *shape;
     } else if (const std::optional<SoundMode> mode = soundModeOf(*value)) {
       options.sound = *mode;
     } else {
@@ -79,6 +115,18 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     }
   }
   return options;
+}
+
+FrontEnd chooseFrontEnd(DisplayMode mode, bool onTerminal, bool displayServerNamed) {
+  switch (mode) {
+    case DisplayMode::terminal:
+      return FrontEnd::terminal;
+    case DisplayMode::window:
+      return FrontEnd::window;
+    case DisplayMode::automatic:
+      break;
+  }
+  return !onTerminal && displayServerNamed ? FrontEnd::window : FrontEnd::terminal;
 }
 
 }  // namespace quorvel::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -10,30 +11,39 @@
 namespace quorvel::app {
 
 inline constexpr std::string_view kUsage =
-    "usage: quorvel [--drive-c DIR] [--printer TARGET] [--sound MODE] [--help] [--version]\n"
-    "--drive-c DIR     the folder that stands for drive c:; the export file c:\\temp\\quorvel.txt "
-    "is DIR/temp/quorvel.txt\n"
-    "                  (default: $XDG_DATA_HOME/quorvel/c, or ~/.local/share/quorvel/c)\n"
-    "--printer TARGET  where printer output goes: \"lp\" (default: the default print queue, "
-    "through the lp command),\n"
-    "                  \"lp:QUEUE\" (that queue), or a path: a printer device or a file that "
-    "receives the raw bytes, appended\n"
-    "--sound MODE      \"auto\" (default: the sound device, silent where there is none), \"none\" "
-    "(silent, the pauses kept),\n"
-    "                  or \"wav:FILE\" (all sound written to FILE, a 16-bit PCM mono WAV at 48000 "
-    "Hz, without pauses)\n";
+    "usage: quorvel [--display MODE] [--aspect SHAPE] [--drive-c DIR]\n"
+    "               [--printer TARGET] [--sound MODE] [--help] [--version]\n"
+    "--display MODE    \"terminal\", \"window\" (a window of its own, showing the PC's\n"
+    "                  text mode in pixels) or \"auto\" (default: the terminal when\n"
+    "                  started on one, otherwise the window on a desktop)\n"
+    "--aspect SHAPE    the window's pixels: \"1:1\" (default: square) or \"4:3\" (the\n"
+    "                  screen stretched to 4:3, as a PC monitor showed it)\n"
+    "--drive-c DIR     the folder that stands for drive c:; the export file\n"
+    "                  c:\\temp\\quorvel.txt is DIR/temp/quorvel.txt (default:\n"
+    "                  $XDG_DATA_HOME/quorvel/c, or ~/.local/share/quorvel/c)\n"
+    "--printer TARGET  where printer output goes: \"lp\" (default: the default print\n"
+    "                  queue, through the lp command), \"lp:QUEUE\" (that queue), or\n"
+    "                  a path: a printer device or a file that receives the raw\n"
+    "                  bytes, appended\n"
+    "--sound MODE      \"auto\" (default: the sound device, silent where there is\n"
+    "                  none), \"none\" (silent, the pauses kept), or \"wav:FILE\" (all\n"
+    "                  sound written to FILE, a 16-bit PCM mono WAV at 48000 Hz,\n"
+    "                  without pauses)\n";
 
 inline constexpr std::string_view kHelpIntroduction =
-    "Quorvel: a quiz of trick questions, played with the mouse on an 80x25 colour text screen.\n"
+    "Quorvel: a quiz of trick questions, played with the mouse on an 80x25 colour\n"
+    "text screen, in the terminal or in a window of its own.\n"
     "\n";
 
 inline constexpr std::string_view kHelpClosing =
     "-h, --help        show this help and end\n"
     "--version         show the version and end\n"
     "\n"
-    "The terminal must be at least 80 columns by 24 rows and report the mouse. While the game\n"
-    "runs, messages of the libraries go to $XDG_STATE_HOME/quorvel/quorvel.log (or\n"
-    "~/.local/state/quorvel/quorvel.log).\n";
+    "The terminal must be at least 80 columns by 24 rows and report the mouse. While\n"
+    "the game runs there, messages of the libraries go to\n"
+    "$XDG_STATE_HOME/quorvel/quorvel.log (or ~/.local/state/quorvel/quorvel.log).\n"
+    "In the window, Alt+Enter or F11 switches full screen on and off, and closing\n"
+    "the window ends the game.\n";
 
 inline constexpr std::string_view kDefaultPrinter = "lp";
 
@@ -50,12 +60,19 @@ struct WavFile {
 };
 using SoundMode = std::variant<SoundDevice, NoSound, WavFile>;
 
+enum class DisplayMode : std::uint8_t { automatic, terminal, window };
+enum class FrontEnd : std::uint8_t { terminal, window };
+// The window's pixels: square, or stretched to 4:3.
+enum class PixelShape : std::uint8_t { square, monitor };
+
 struct Options {
   // Nothing: the default folder.
   std::optional<std::filesystem::path> driveC;
   // "lp", "lp:QUEUE", or a path, as the printer backend takes it.
   std::string printer{kDefaultPrinter};
   SoundMode sound = SoundDevice{};
+  DisplayMode display = DisplayMode::automatic;
+  PixelShape aspect = PixelShape::square;
 
   friend bool operator==(const Options&, const Options&) = default;
 };
@@ -76,5 +93,10 @@ using CommandLine = std::variant<Options, HelpRequest, VersionRequest, UsageErro
 
 // The arguments after the program's name. Options may also be written --option=value.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
+
+// Where the game is shown. "auto" takes the terminal when standard input and output are
+// terminals, otherwise the window when a display server is named (DISPLAY or WAYLAND_DISPLAY),
+// otherwise the terminal, which then finds no mouse.
+FrontEnd chooseFrontEnd(DisplayMode mode, bool onTerminal, bool displayServerNamed);
 
 }  // namespace quorvel::app

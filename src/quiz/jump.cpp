@@ -77,7 +77,7 @@ Step jumpToQuestion(Quiz& quiz) {
   const auto jumpTarget = static_cast<std::int16_t>(target);
 
   quiz.bank.rewindBank();
-  for (int glyphRow = 0; glyphRow < ui::PcServices::kGlyphBytes; ++glyphRow) {
+  for (int glyphRow = 0; glyphRow < bank::kPointerGlyphNumbers; ++glyphRow) {
     quiz.bank.readNextNumber();
   }
   do {

@@ -56,7 +56,8 @@ Step startUp(Quiz& quiz) {
     quiz.console.printLine(kNoMouseDriver);
     return endProgram;
   }
-  std::array<std::uint8_t, ui::PcServices::kGlyphBytes> glyph{};
+  host::Glyph glyph{};
+  static_assert(glyph.size() == bank::kPointerGlyphNumbers);
   for (std::uint8_t& row : glyph) {
     row = static_cast<std::uint8_t>(quiz.bank.readNextNumber());
   }

@@ -25,7 +25,6 @@ constexpr Range kQuestionLayoutRun{6, 34};
 constexpr Range kExplanationLayoutRun{2, 13};
 constexpr std::size_t kLongText = 100;
 
-constexpr int kGlyphNumbers = 16;
 constexpr int kRecordLines = 7;
 constexpr std::array<std::string_view, 7> kSentinelTexts = {"a", "b", "c", "d", "e", "f", "g"};
 
@@ -385,7 +384,7 @@ void readRecords(std::string_view itemText, BankCounts& counts,
   QuestionBank bank(itemText);
   int position = 0;
   try {
-    for (int i = 0; i < kGlyphNumbers; ++i) {
+    for (int i = 0; i < kPointerGlyphNumbers; ++i) {
       bank.readNextNumber();
     }
     for (;;) {

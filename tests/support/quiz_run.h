@@ -89,7 +89,7 @@ class QuizRun {
 // The answer letters of the bank as stored, in bank order, for scripting whole runs.
 inline std::vector<bank::QuestionRecord> storedRecords() {
   bank::QuestionBank bank;
-  for (int glyphRow = 0; glyphRow < 16; ++glyphRow) {
+  for (int glyphRow = 0; glyphRow < bank::kPointerGlyphNumbers; ++glyphRow) {
     bank.readNextNumber();
   }
   std::vector<bank::QuestionRecord> records;

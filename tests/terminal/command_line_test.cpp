@@ -21,6 +21,13 @@ Options withPrinter(const char* printer) {
   options.printer = printer;
   return options;
 }
+Options withDisplay(DisplayMode mode, PixelShape aspect = PixelShape::square) {
+  Options options;
+  options.display = mode;
+  options.aspect = aspect;
+  return options;
+}
+
 Options withSound(SoundMode mode) {
   Options options;
   options.sound = std::move(mode);
@@ -61,6 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Accepted{{"--sound", "none"}, withSound(NoSound{})},
                     Accepted{{"--sound=wav:out/quiz.wav"}, withSound(WavFile{"out/quiz.wav"})},
                     Accepted{{"--sound", "none", "--sound", "auto"}, withSound(SoundDevice{})},
+                    Accepted{{"--display", "window"}, withDisplay(DisplayMode::window)},
+                    Accepted{{"--display=terminal"}, withDisplay(DisplayMode::terminal)},
+                    Accepted{{"--display", "window", "--display", "auto"},
+                             withDisplay(DisplayMode::automatic)},
+                    Accepted{{"--aspect", "4:3", "--display", "window"},
+                             withDisplay(DisplayMode::window, PixelShape::monitor)},
+                    Accepted{{"--aspect=1:1"}, withDisplay(DisplayMode::automatic)},
                     Accepted{{"--help"}, HelpRequest{}}, Accepted{{"-h"}, HelpRequest{}},
                     Accepted{{"--sound", "none", "--help"}, HelpRequest{}},
                     Accepted{{"--version"}, VersionRequest{}}));
@@ -93,14 +107,51 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{{"--sound", "wav:"}, "'wav:'"}, Refused{{"--sound=WAV:x"}, "'WAV:x'"},
                     Refused{{"--printer", "lp:"}, "'lp:'"}, Refused{{"--drive-c="}, "'--drive-c'"},
                     Refused{{"--help=yes"}, "'--help'"}, Refused{{"quiz"}, "'quiz'"},
-                    Refused{{"--sound", "none", "extra"}, "'extra'"}));
+                    Refused{{"--sound", "none", "extra"}, "'extra'"},
+                    Refused{{"--display", "x11"}, "'x11'"}, Refused{{"--display"}, "'--display'"},
+                    Refused{{"--aspect", "16:9"}, "'16:9'"}, Refused{{"--aspect="}, "'--aspect'"}));
 
 TEST(Usage, NamesEveryOption) {
-  for (const std::string_view option : {"--drive-c DIR", "--printer TARGET", "--sound MODE",
-                                        "[--help]", "[--version]", "wav:FILE", "lp:QUEUE"}) {
+  for (const std::string_view option :
+       {"--drive-c DIR", "--printer TARGET", "--sound MODE", "--display MODE", "--aspect SHAPE",
+        "[--help]", "[--version]", "wav:FILE", "lp:QUEUE"}) {
     EXPECT_NE(kUsage.find(option), std::string_view::npos) << option;
   }
   EXPECT_NE(kHelpClosing.find("--version"), std::string_view::npos);
+}
+
+TEST(Usage, FitsAnEightyColumnTerminal) {
+  for (const std::string_view text : {kHelpIntroduction, kUsage, kHelpClosing}) {
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos;
+         start = end + 1, end = text.find('\n', start)) {
+      // 79 at most: a line that fills the last column makes some terminals add an empty one.
+      EXPECT_LE(end - start, 79U) << text.substr(start, end - start);
+    }
+    EXPECT_EQ(start, text.size()) << "every line ends with a line feed";
+  }
+}
+
+TEST(FrontEnd, AutoTakesTheTerminalThenTheWindowThenTheTerminalWithoutAMouse) {
+  struct Case {
+    DisplayMode mode;
+    bool onTerminal;
+    bool displayServerNamed;
+    FrontEnd expected;
+  };
+  const Case cases[] = {
+      {DisplayMode::automatic, true, true, FrontEnd::terminal},
+      {DisplayMode::automatic, true, false, FrontEnd::terminal},
+      {DisplayMode::automatic, false, true, FrontEnd::window},
+      {DisplayMode::automatic, false, false, FrontEnd::terminal},
+      {DisplayMode::terminal, false, true, FrontEnd::terminal},
+      {DisplayMode::window, true, false, FrontEnd::window},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(chooseFrontEnd(test.mode, test.onTerminal, test.displayServerNamed), test.expected)
+        << "mode " << static_cast<int>(test.mode) << " terminal " << test.onTerminal << " display "
+        << test.displayServerNamed;
+  }
 }
 
 }  // namespace

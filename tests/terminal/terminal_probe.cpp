@@ -20,8 +20,8 @@ namespace {
 using namespace quorvel;
 
 constexpr const char* kNoMouseDriver = "Mousedriver not installed.";
-constexpr std::array<std::uint8_t, ui::PcServices::kGlyphBytes> kArrow{
-    128, 192, 192, 224, 240, 240, 248, 252, 252, 254, 255, 252, 216, 24, 12, 12};
+constexpr host::Glyph kArrow{128, 192, 192, 224, 240, 240, 248, 252,
+                             252, 254, 255, 252, 216, 24,  12,  12};
 
 std::optional<std::string> environmentValue(const char* name) {
   if (const char* value = std::getenv(name)) {
