@@ -302,6 +302,49 @@ class BrowserTest(unittest.TestCase):
         twin = self.native_twin(page.script)
         self.assertEqual(page.pixels(), (twin / 'screen.rgba').read_bytes())
 
+    def test_a_refused_print_becomes_a_download_and_a_page_that_cannot_do_either_fails(self):
+        page = Page(self.driver, self.url)
+        page.click(NEXT)
+        page.click(ANSWER['c'])
+        # A browser that refuses to print from the page.
+        self.driver.execute_script(
+            'Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {get: function () {'
+            '  return {print: function () { throw new Error("printing is off"); }}; }});')
+        page.click(COPY)
+        printout = self.downloads / 'quorvel-printout.txt'
+        self.wait_for_file(printout)
+        self.assertEqual(printout.read_bytes().decode('utf-8'), page.hook('printed')[0])
+        self.assertEqual(page.text(16, 31, 17), 'c   C O R R E C T', 'the screen is as it was')
+        # Nor any download: the printer counts as missing, and the copy's failure handler runs.
+        self.driver.execute_script(
+            'URL.createObjectURL = function () { throw new Error("downloads are off"); };')
+        page.click(COPY)
+        self.assertEqual(page.text(22, 12, 35), 'PRINTER ERROR - ONLY PRINTS ON LPT1')
+        self.assertEqual(page.text(23, 12, 11), 'CLICK NEXT ')
+        self.assertEqual(page.errors(), [])
+
+    def test_an_export_the_page_cannot_download_ends_in_the_message_for_a_missing_folder(self):
+        page = Page(self.driver, self.url)
+        page.click(NEXT)
+        page.click(BEEP)  # no sound on the way, nor closing tunes
+        page.click(JUMP)
+        page.type('87')
+        page.enter()
+        for _ in range(2):
+            page.click(ANSWER['a'])
+            page.click(NEXT)
+        self.assertIn('You have not answered enough questions for an IQ rating!',
+                      '\n'.join(page.rows()))
+        self.driver.execute_script(
+            'URL.createObjectURL = function () { throw new Error("downloads are off"); };')
+        page.click(COPY)
+        page.type('f')
+        page.enter()
+        self.assertEqual(page.text(23, 1, 37), 'Cant make or find directory c:\\temp? ')
+        self.assertEqual(list(self.downloads.iterdir()), [])
+        page.enter()
+        self.assertIn('exit', page.text(22, 71, 10), 'the closing buttons are back')
+
     def test_the_page_shows_the_screen_whole_scaled_crisp_and_loads_only_its_own_files(self):
         page = Page(self.driver, self.url)
         style = self.driver.execute_script(
