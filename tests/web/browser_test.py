@@ -308,8 +308,10 @@ class BrowserTest(unittest.TestCase):
         page.click(ANSWER['c'])
         # A browser that refuses to print from the page.
         self.driver.execute_script(
-            'Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {get: function () {'
-            '  return {print: function () { throw new Error("printing is off"); }}; }});')
+            'Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {'
+            '  get: function () {'
+            '    return {print: function () { throw new Error("printing is off"); }};'
+            '  }});')
         page.click(COPY)
         printout = self.downloads / 'quorvel-printout.txt'
         self.wait_for_file(printout)
