@@ -64,6 +64,25 @@ def start_browser(profile, width=1600, height=1300):
     return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
 
 
+def square_wave_hashes(tones):
+    """The FNV-1a hash of each tone's 16-bit samples, as the speaker makes them: a square wave of
+    amplitude 8192 whose phase, counted in 48000ths of a cycle, runs on from tone to tone and
+    starts again at the top after a silence."""
+    hashes = []
+    phase = 0
+    for frequency, samples in tones:
+        value = 2166136261
+        for _ in range(samples):
+            if frequency <= 0:
+                phase, sample = 0, 0
+            else:
+                sample = 8192 if phase < 24000 else -8192
+                phase = (phase + frequency) % 48000
+            value = ((value ^ (sample & 0xffff)) * 16777619) & 0xffffffff
+        hashes.append(value)
+    return hashes
+
+
 def decode(codes):
     return bytes(codes).decode('cp437')
 
@@ -261,8 +280,11 @@ class BrowserTest(unittest.TestCase):
         native_tones = [line.split() for line in (twin / 'tones.txt').read_text().splitlines()]
         tones = page.hook('tones')
         self.assertGreater(len(native_tones), 100)
-        self.assertEqual([[str(frequency), str(samples)] for frequency, samples, _ in tones],
+        self.assertEqual([[str(frequency), str(samples)] for frequency, samples, *_ in tones],
                          [[frequency, samples] for frequency, samples, _ in native_tones])
+        # Sample for sample the square wave of the native speakers.
+        self.assertEqual([tone[3] for tone in tones],
+                         square_wave_hashes([(int(f), int(n)) for f, n, _ in native_tones]))
         # Where the native speaker had a tone queued before the one ahead of it ended, the page
         # starts it on the very next sample of the audio clock.
         for index in range(1, len(tones)):

@@ -99,6 +99,15 @@ var QuorvelPage = (function() {
     }, left * 1000 + kRestAfterMs);
   }
 
+  // For the tests: an FNV-1a hash of the 16-bit samples a buffer plays.
+  function waveHash(wave) {
+    var hash = 2166136261;
+    for (var index = 0; index < wave.length; ++index) {
+      hash = Math.imul(hash ^ (Math.round(wave[index] * 32768) & 0xffff), 16777619) >>> 0;
+    }
+    return hash;
+  }
+
   function mouse(kind, event) {
     var box = canvas.getBoundingClientRect();
     push([kind, event.clientX - box.left, event.clientY - box.top, box.width, box.height]);
@@ -259,7 +268,7 @@ var QuorvelPage = (function() {
       source.connect(sound.destination);
       source.start(nextFrame / kSampleRate);
       if (hooks) {
-        hooks.tones.push([frequency, count, nextFrame]);
+        hooks.tones.push([frequency, count, nextFrame, waveHash(buffer.getChannelData(0))]);
       }
       nextFrame += count;
       restWhenSilent();
