@@ -25,7 +25,9 @@ std::optional<Glyph> psfGlyph(const std::string& name, char32_t character) {
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   gzclose(file);
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes.at(at)); };
+  const auto byte = [&](std::size_t at) -> unsigned {
+    return static_cast<unsigned char>(bytes.at(at));
+  };
   EXPECT_EQ(byte(0), 0x36);
   EXPECT_EQ(byte(1), 0x04);
   EXPECT_EQ(byte(3), 16);
@@ -42,7 +44,7 @@ std::optional<Glyph> psfGlyph(const std::string& name, char32_t character) {
     if (found) {
       Glyph glyph{};
       for (std::size_t line = 0; line < 16; ++line) {
-        glyph[line] = byte(4 + index * 16 + line);
+        glyph[line] = static_cast<std::uint8_t>(byte(4 + index * 16 + line));
       }
       return glyph;
     }

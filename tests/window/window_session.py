@@ -111,6 +111,12 @@ class Game:
         self.printer = os.path.join(folder, name + "-printer.prn")
         self.wav = os.path.join(folder, name + ".wav")
         env = dict(desktop.env, QUORVEL_WINDOW_FRAME_FILE=self.frame_file)
+        # For the sanitizer build: a leak in the system's D-Bus library is not the game's.
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                    "lsan_suppressions.txt")
+        env["LSAN_OPTIONS"] = ":".join(
+            filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions,
+                          "print_suppressions=0"]))
         # No terminal: "auto" must choose the window by itself.
         self.process = subprocess.Popen(
             [program, "--printer", self.printer, "--sound", "wav:" + self.wav,
@@ -387,18 +393,21 @@ def fullscreen(desktop, program, checker, folder):
 
 def breaks(desktop, program, checker, folder):
     """Before the traps are on, and for the combinations no trap names, the program ends."""
-    for name, on_question, keys, status in (
-            ("ctrl-c-introduction", False, ["ctrl+c"], 130),
-            ("ctrl-break-introduction", False, ["ctrl+Pause"], 130),
-            ("ctrl-c-question", True, ["ctrl+c"], 130),
-            ("ctrl-scroll-lock-num-lock", True, ["Num_Lock", "ctrl+Scroll_Lock"], 130),
-            ("close-box", True, None, 0)):
-        game = Game(desktop, program, checker, folder, name)
+    for name, on_question, keys, status, arguments in (
+            ("ctrl-c-introduction", False, ["ctrl+c"], 130, []),
+            ("ctrl-break-introduction", False, ["ctrl+Pause"], 130, []),
+            ("ctrl-c-question", True, ["ctrl+c"], 130, []),
+            ("ctrl-scroll-lock-num-lock", True, ["Num_Lock", "ctrl+Scroll_Lock"], 130, []),
+            ("close-box", True, None, 0, []),
+            ("close-box-4-3", False, None, 0, ["--aspect", "4:3"])):
+        game = Game(desktop, program, checker, folder, name, arguments)
         try:
             if on_question:
                 start_quiz(game)
             else:
                 game.wait_shows("Use the mouse for all commands.")
+            if arguments == ["--aspect", "4:3"] and game.size() != (720, 540):
+                raise Failure(f"the 4:3 window is {game.size()}, not 720x540")
             if keys:
                 game.keys(*keys)
             else:

@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kTitle = "Quorvel";
 // The close box is the player's way out, as that of a DOS window: not a failure.
 constexpr int kClosedExitStatus = 0;
+constexpr int kAssumedTitleBar = 48;
 // The icon: the pointer glyph at twice its size, white on black, in the middle of a square.
 constexpr int kIconScale = 2;
 constexpr int kIconSize = kGlyphRows * kIconScale;
@@ -128,7 +129,12 @@ SdlWindow::SdlWindow(const Clock& clock, const WindowSettings& settings)
     int left = 0;
     int bottom = 0;
     int right = 0;
-    SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+    // A window manager tells the frame's size only once the window is shown: until then, room
+    // is kept for a title bar.
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+        top + left + bottom + right == 0) {
+      top = kAssumedTitleBar;
+    }
     const Size fit = scaledSize(
         largestScale({usable.w - left - right, usable.h - top - bottom}, settings.aspect),
         settings.aspect);
