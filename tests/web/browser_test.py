@@ -219,12 +219,13 @@ class BrowserTest(unittest.TestCase):
         page = Page(self.driver, self.url)
         self.assertIn('next', page.text(22, 1, 12))
         self.assertEqual(page.hook('audioState()'), 'none', 'no audio before the first click')
+        self.assertEqual(page.line('sound'), 'Audio starts with the first click.')
 
         page.click(NEXT)
         self.assertEqual(page.text(1, 1, 20), ' 1.  How many months')
         # The first click starts audio; it rests while nothing sounds.
         self.assertIn(page.hook('audioState()'), ('running', 'resting'))
-        self.assertEqual(page.line('sound'), 'Sound on.')
+        self.assertEqual(page.line('sound'), 'Audio on.')
         page.ctrl_break()  # trapped from the first question on: swallowed
         self.assertFalse(page.hook('ended'))
 

@@ -55,12 +55,12 @@ var QuorvelPage = (function() {
 
   function showSound() {
     if (!audio) {
-      soundLine.textContent = window.AudioContext ? 'Sound starts with the first click.' :
-                                                    'No sound: this browser has no Web Audio.';
+      soundLine.textContent = window.AudioContext ? 'Audio starts with the first click.' :
+                                                    'No audio: this browser has no Web Audio.';
     } else {
       soundLine.textContent = audio.state === 'running' || resting ?
-          'Sound on.' :
-          'Sound held by the browser: click the screen.';
+          'Audio on.' :
+          'Audio held by the browser: click the screen.';
     }
   }
 
