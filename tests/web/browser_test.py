@@ -376,9 +376,15 @@ class BrowserTest(unittest.TestCase):
             'var s = getComputedStyle(document.getElementById("screen"));'
             'return [s.width, s.height, s.imageRendering, s.cursor];')
         self.assertEqual(style, ['1440px', '1080px', 'pixelated', 'none'])
+        width = lambda: self.driver.execute_script(
+            'return document.getElementById("screen").style.width;')
         self.driver.set_window_size(1000, 800)
-        page.wait(lambda: self.driver.execute_script(
-            'return document.getElementById("screen").style.width;') == '720px', 'scale 1')
+        page.wait(lambda: width() == '720px', 'scale 1')
+        # On a screen of 1.5 device pixels to the CSS pixel, the scale counts device pixels:
+        # 1440 of them across are 960 CSS pixels.
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': 1000, 'height': 800, 'deviceScaleFactor': 1.5, 'mobile': False})
+        page.wait(lambda: width() == '960px', 'twice the size in device pixels')
         resources = self.driver.execute_script(
             'return performance.getEntriesByType("resource").map(function (e) { return e.name; });')
         origin = self.url.split('/?')[0] + '/'

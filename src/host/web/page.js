@@ -36,11 +36,13 @@ var QuorvelPage = (function() {
   function fit() {
     var status = document.getElementById('status');
     var room = window.innerHeight - status.offsetHeight - endLine.offsetHeight;
-    var ratio = Math.min(window.innerWidth / kWidth, room / kShownHeight);
+    // Whole scales count in the display's own pixels, so a high-density screen stays crisp.
+    var density = window.devicePixelRatio || 1;
+    var ratio = Math.min(window.innerWidth * density / kWidth, room * density / kShownHeight);
     // The largest whole scale that fits; a window smaller than scale 1 gets the screen shrunk.
     var scale = ratio >= 1 ? Math.floor(ratio) : Math.max(ratio, 0.1);
-    canvas.style.width = kWidth * scale + 'px';
-    canvas.style.height = kShownHeight * scale + 'px';
+    canvas.style.width = kWidth * scale / density + 'px';
+    canvas.style.height = kShownHeight * scale / density + 'px';
   }
 
   function push(event) {
