@@ -145,6 +145,11 @@ class Page:
         self.script.append('backspace')
         self.wait_idle()
 
+    def escape(self):
+        ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+        self.script.append('escape')
+        self.wait_idle()
+
     def ctrl_break(self):
         (ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(Keys.PAUSE)
          .key_up(Keys.CONTROL).perform())
@@ -314,6 +319,20 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(page.line('ended'), 'The quiz has ended. Reload the page to play again.')
         page.click(NEXT)  # nothing takes input any more
         self.assertEqual(page.rows(), before)
+        self.assertEqual(page.errors(), [])
+
+    def test_escape_ends_the_quiz_at_the_next_question_and_leaves_its_screen(self):
+        page = Page(self.driver, self.url)
+        page.click(NEXT)
+        page.escape()  # waits in the keyboard buffer meanwhile
+        page.click(ANSWER['c'])
+        self.assertEqual(page.text(16, 31, 17), 'c   C O R R E C T')
+        page.click(NEXT)
+        self.assertTrue(page.hook('ended'))
+        # The screen the native quiz leaves: the answer's letter wiped for the next question.
+        twin = self.native_twin(page.script)
+        self.assertEqual(page.hook('cells'), list((twin / 'cells.bin').read_bytes()))
+        self.assertEqual(page.text(17, 1, 9), 'Answer:  ')
         self.assertEqual(page.errors(), [])
 
     def test_a_tap_is_a_click_where_the_finger_lands(self):

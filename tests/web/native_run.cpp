@@ -4,7 +4,8 @@
 // screen's cells, and the image of the last frame shown, as the text mode draws it.
 //
 // Usage: quorvel_native_run SCRIPT OUTPUT_FOLDER
-// Script lines: "click ROW COLUMN", "type TEXT", "enter", "backspace", "break" (Ctrl+Break).
+// Script lines: "click ROW COLUMN", "type TEXT", "enter", "escape", "backspace", "break"
+// (Ctrl+Break).
 
 #include <fstream>
 #include <iostream>
@@ -48,6 +49,8 @@ bool readScript(const std::string& path, host::headless::HeadlessHost& host) {
       host.type(text);
     } else if (action == "enter") {
       host.enter();
+    } else if (action == "escape") {
+      host.escape();
     } else if (action == "backspace") {
       host.backspace();
     } else if (action == "break") {
