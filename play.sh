@@ -12,5 +12,6 @@ if [ "${1:-}" = "--web" ]; then
     --directory "$quorvel_root/build-web/site" >/dev/null
 fi
 quorvel_install "${quorvel_build_packages[@]}" "${quorvel_play_packages[@]}"
-quorvel_build "$quorvel_root/build" -DBUILD_TESTING=OFF -DQUORVEL_BENCH=OFF >&2
-exec "$quorvel_root/build/quorvel" "$@"
+# A folder of its own, so the game never turns the test build into one without tests.
+quorvel_build "$quorvel_root/build-play" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >&2
+exec "$quorvel_root/build-play/quorvel" "$@"

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the suite, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of each fuzzer. The benchmarks are built, not run.
+# UndefinedBehaviorSanitizer, a release build with its Debian package checked by lintian, and a
+# short run of each fuzzer. The benchmarks are built, not run.
 set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
 quorvel_install "${quorvel_build_packages[@]}" "${quorvel_test_packages[@]}" \
   "${quorvel_check_packages[@]}" "${quorvel_web_packages[@]}" "${quorvel_browser_packages[@]}"
 
 # The browser edition first: the suite plays it in headless Chromium.
-quorvel_build_web "$quorvel_root/build-web"
-quorvel_build "$quorvel_root/build" -DBUILD_TESTING=ON -DQUORVEL_BENCH=ON \
+quorvel_build_web "$quorvel_root/build-web" -DQUORVEL_WERROR=ON
+quorvel_build "$quorvel_root/build" -DBUILD_TESTING=ON -DQUORVEL_BENCH=ON -DQUORVEL_WERROR=ON \
   -DQUORVEL_WEB_SITE="$quorvel_root/build-web/site"
 ctest --test-dir "$quorvel_root/build" --output-on-failure --parallel 2
 
@@ -16,7 +17,7 @@ ctest --test-dir "$quorvel_root/build" --output-on-failure --parallel 2
 # a report there would go unseen. Any report fails the run, even from a test that passed.
 sanitized=$quorvel_root/build-asan
 reports=$sanitized/sanitizer-reports
-quorvel_build "$sanitized" -DBUILD_TESTING=ON -DQUORVEL_SANITIZE=ON
+quorvel_build "$sanitized" -DBUILD_TESTING=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_WERROR=ON
 rm -rf "$reports"
 mkdir -p "$reports"
 asan_checks=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
@@ -29,6 +30,19 @@ if compgen -G "$reports/*" >/dev/null; then
   sanitized_status=1
 fi
 [ "$sanitized_status" -eq 0 ] || exit "$sanitized_status"
+
+# A packager's build: the release type with g++ (the fuzz build covers clang) and Debian's own
+# hardening flags, warnings left as warnings, and the package it makes free of lintian's errors
+# and warnings.
+release=$quorvel_root/build-release
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  quorvel_build "$release" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
+  -DBUILD_TESTING=OFF
+rm -f "$release"/quorvel_*.deb
+(cd "$release" && cpack -G DEB >/dev/null)
+lintian --fail-on error,warning --display-info "$release"/quorvel_*.deb
 
 quorvel_build_target "$quorvel_root/build-fuzz" quorvel_fuzzers -DCMAKE_CXX_COMPILER=clang++ \
   -DBUILD_TESTING=OFF -DQUORVEL_FUZZ=ON

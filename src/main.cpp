@@ -33,6 +33,8 @@ using namespace quorvel;
 constexpr int kUsageExitStatus = 2;
 constexpr int kFailureExitStatus = 1;
 constexpr std::string_view kExportedTo = "The questions were written to ";
+constexpr std::string_view kPrintedTo = "What was printed was appended to ";
+constexpr std::string_view kLpt1File = "lpt1.txt";
 // For the window's tests: the file that each frame shown is written to.
 constexpr const char* kFrameFileVariable = "QUORVEL_WINDOW_FRAME_FILE";
 
@@ -62,7 +64,9 @@ int runQuiz(const app::Options& options, const host::Clock& clock, host::Speaker
             host::EventSource& input, host::Display& display, bool mousePresent,
             const std::function<void(const host::Frame&)>& finish,
             const std::function<void()>& abandon) {
-  const std::unique_ptr<host::Printer> printer = host::printer::makePrinter(options.printer);
+  // Without a print queue, LPT1 is a file beside the default drive c: folder.
+  const std::unique_ptr<host::Printer> printer = host::printer::makePrinter(
+      options.printer, host::drive::defaultDriveFolder().parent_path() / kLpt1File);
   host::drive::FolderDrive drive(options.driveC.value_or(host::drive::defaultDriveFolder()));
   quiz::Machine machine(
       quiz::HostParts{input, display, clock, speaker, *printer, drive, mousePresent});
@@ -79,6 +83,9 @@ int runQuiz(const app::Options& options, const host::Clock& clock, host::Speaker
   finish(machine.currentFrame());
   if (const std::optional<std::filesystem::path> exported = machine.exportedFile()) {
     std::cout << kExportedTo << exported->string() << '\n';
+  }
+  if (const std::optional<std::filesystem::path> printed = printer->fileWritten()) {
+    std::cout << kPrintedTo << printed->string() << '\n';
   }
   return status;
 }
@@ -125,7 +132,13 @@ int play(const app::Options& options) {
   }
   return runQuiz(
       options, clock, *speaker, terminal, terminal, terminal.mousePresent(),
-      [&terminal](const host::Frame& frame) { terminal.finish(frame); },
+      [&terminal](const host::Frame& frame) {
+        terminal.finish(frame);
+        // "Mousedriver not installed." on standard output says what the PC said; this says why.
+        if (const std::optional<std::string>& reason = terminal.noMouseReason()) {
+          std::cerr << "quorvel: " << *reason << '\n';
+        }
+      },
       [&terminal] { terminal.abandon(); });
 }
 

@@ -3,12 +3,14 @@
 set -euo pipefail
 
 # Packages for building and playing; test.sh adds its own.
-quorvel_build_packages=(g++ cmake make pkg-config libncurses-dev libsdl2-dev zlib1g-dev console-setup-linux)
-quorvel_play_packages=(cups-client)
+quorvel_build_packages=(g++ cmake make pkg-config libncurses-dev libsdl2-dev zlib1g-dev
+  console-setup-linux)
+quorvel_play_packages=(cups-client ncurses-term)
 quorvel_test_packages=(googletest libgtest-dev libgmock-dev tmux xvfb xauth xdotool imagemagick openbox
-  wmctrl)
-# The fuzzers (libFuzzer comes with clang's runtime) and the benchmarks.
-quorvel_check_packages=(clang libclang-rt-dev libbenchmark-dev)
+  wmctrl libx11-dev libxfixes-dev)
+# The fuzzers (libFuzzer comes with clang's runtime), the benchmarks, and the Debian package's
+# tools and checker.
+quorvel_check_packages=(clang libclang-rt-dev libbenchmark-dev dpkg-dev lintian)
 # The browser edition, and the browser that tests it.
 quorvel_web_packages=(emscripten)
 quorvel_browser_packages=(chromium chromium-driver python3-selenium)
@@ -54,13 +56,15 @@ quorvel_build() {
   quorvel_build_target "$build_dir" all "$@"
 }
 
-# Configures and builds the browser edition in the given directory: the page in DIR/site.
+# Configures and builds the browser edition in the given directory, with any extra CMake
+# arguments: the page in DIR/site.
 quorvel_build_web() {
   local build_dir=$1
+  shift
   # Debian's emscripten finds its JavaScript modules there.
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
   emcmake cmake -S "$quorvel_root" -B "$build_dir" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
-    >/dev/null
+    "$@" >/dev/null
   cmake --build "$build_dir" --parallel "$(nproc 2>/dev/null || echo 2)"
 }
 

@@ -10,6 +10,7 @@
 
 namespace quorvel::app {
 
+// Every line within 80 columns, the width of the terminal the game needs anyway.
 inline constexpr std::string_view kUsage =
     "usage: quorvel [--display MODE] [--aspect SHAPE] [--drive-c DIR]\n"
     "               [--printer TARGET] [--sound MODE] [--help] [--version]\n"
@@ -18,13 +19,15 @@ inline constexpr std::string_view kUsage =
     "                  started on one, otherwise the window on a desktop)\n"
     "--aspect SHAPE    the window's pixels: \"1:1\" (default: square) or \"4:3\" (the\n"
     "                  screen stretched to 4:3, as a PC monitor showed it)\n"
-    "--drive-c DIR     the folder that stands for drive c:; the export file\n"
-    "                  c:\\temp\\quorvel.txt is DIR/temp/quorvel.txt (default:\n"
-    "                  $XDG_DATA_HOME/quorvel/c, or ~/.local/share/quorvel/c)\n"
-    "--printer TARGET  where printer output goes: \"lp\" (default: the default print\n"
-    "                  queue, through the lp command), \"lp:QUEUE\" (that queue), or\n"
-    "                  a path: a printer device or a file that receives the raw\n"
-    "                  bytes, appended\n"
+    "--drive-c DIR     the folder that stands for drive c: (default:\n"
+    "                  $XDG_DATA_HOME/quorvel/c, or ~/.local/share/quorvel/c);\n"
+    "                  the export file c:\\temp\\quorvel.txt is DIR/temp/quorvel.txt\n"
+    "--printer TARGET  where printer output goes: \"auto\" (default: the default print\n"
+    "                  queue where one is set up, else the file lpt1.txt in\n"
+    "                  $XDG_DATA_HOME/quorvel or ~/.local/share/quorvel), \"lp\"\n"
+    "                  (the default queue, through the lp command), \"lp:QUEUE\" (that\n"
+    "                  queue), or a path: a device, or a file the raw bytes are\n"
+    "                  appended to\n"
     "--sound MODE      \"auto\" (default: the sound device, silent where there is\n"
     "                  none), \"none\" (silent, the pauses kept), or \"wav:FILE\" (all\n"
     "                  sound written to FILE, a 16-bit PCM mono WAV at 48000 Hz,\n"
@@ -39,13 +42,15 @@ inline constexpr std::string_view kHelpClosing =
     "-h, --help        show this help and end\n"
     "--version         show the version and end\n"
     "\n"
-    "The terminal must be at least 80 columns by 24 rows and report the mouse. While\n"
-    "the game runs there, messages of the libraries go to\n"
+    "The terminal must be at least 80 columns by 24 rows and report the mouse.\n"
+    "While the game runs, messages of the libraries go to\n"
     "$XDG_STATE_HOME/quorvel/quorvel.log (or ~/.local/state/quorvel/quorvel.log).\n"
+    "Exit status: 0 when the game ends, 1 when it cannot run, 2 for a wrong\n"
+    "command line, 128 plus the number of a signal that ended it.\n"
     "In the window, Alt+Enter or F11 switches full screen on and off, and closing\n"
     "the window ends the game.\n";
 
-inline constexpr std::string_view kDefaultPrinter = "lp";
+inline constexpr std::string_view kDefaultPrinter = "auto";
 
 // Where the sound goes.
 struct SoundDevice {
@@ -68,7 +73,7 @@ enum class PixelShape : std::uint8_t { square, monitor };
 struct Options {
   // Nothing: the default folder.
   std::optional<std::filesystem::path> driveC;
-  // "lp", "lp:QUEUE", or a path, as the printer backend takes it.
+  // "auto", "lp", "lp:QUEUE", or a path, as the printer backend takes it.
   std::string printer{kDefaultPrinter};
   SoundMode sound = SoundDevice{};
   DisplayMode display = DisplayMode::automatic;

@@ -12,8 +12,13 @@ constexpr char kQuote = '"';
 constexpr char kComma = ',';
 constexpr char kLineFeed = '\n';
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
+constexpr char kBlank = ' ';
+constexpr char kTab = '\t';
+
+// Tabs may stand only in front of an item, where they are skipped like line feeds; anywhere else
+// a tab is text (inside an item) or a format failure (after a number or a closing quote).
+bool isSpaceInFront(char c) {
+  return c == kBlank || c == kTab;
 }
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -65,7 +70,14 @@ QuestionRecord QuestionBank::readNextRecord() {
 }
 
 std::size_t QuestionBank::skipBlanks(std::size_t from) const {
-  while (from < text_.size() && isBlank(text_[from])) {
+  while (from < text_.size() && text_[from] == kBlank) {
+    ++from;
+  }
+  return from;
+}
+
+std::size_t QuestionBank::skipSpaceInFront(std::size_t from) const {
+  while (from < text_.size() && isSpaceInFront(text_[from])) {
     ++from;
   }
   return from;
@@ -75,13 +87,14 @@ std::size_t QuestionBank::skipBlanks(std::size_t from) const {
 bool QuestionBank::startItem(Cursor& at) const {
   if (at.afterComma) {
     // Whatever follows a comma on its line is an item, if only the empty one.
-    at.position = skipBlanks(at.position);
+    at.position = skipSpaceInFront(at.position);
     return true;
   }
   for (;;) {
     const std::size_t lineStart = at.position;
-    at.position = skipBlanks(at.position);
-    const bool blanksOnly = at.position > lineStart;
+    at.position = skipSpaceInFront(at.position);
+    const std::string_view skipped = text_.substr(lineStart, at.position - lineStart);
+    const bool blanksOnly = !skipped.empty() && skipped.find(kTab) == std::string_view::npos;
     if (at.position == text_.size()) {
       return blanksOnly;
     }
@@ -187,7 +200,7 @@ std::string_view QuestionBank::restOfItem(std::size_t from) const {
   if (end == std::string_view::npos) {
     end = text_.size();
   }
-  while (end > from && isBlank(text_[end - 1])) {
+  while (end > from && text_[end - 1] == kBlank) {
     --end;
   }
   return text_.substr(from, end - from);

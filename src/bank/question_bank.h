@@ -56,10 +56,13 @@ class BankEndOfData : public BankError {
 // its line) or unquoted (it runs to the next comma or the end of its line, blanks at its end
 // dropped). A comma puts the next item on the same line; the end of a line puts it on the next.
 //
-// Blank lines: an empty line is skipped like any other line feed in front of an item, but a
-// line that holds blanks or tabs and nothing else is an item of its own, the empty text, just
-// as a comma at the end of a line is. The end of the text counts as the end of a line, so a
-// final line feed is optional.
+// Blanks, tabs and line feeds in front of an item are skipped. Tabs are allowed nowhere else: in
+// an unquoted item they are text, and after a number or a closing quote a format failure.
+//
+// Blank lines: an empty line is skipped like any other line feed in front of an item, and so is
+// a line with a tab in it and nothing else but blanks; a line that holds blanks and nothing else
+// is an item of its own, the empty text, just as a comma at the end of a line is. The end of the
+// text counts as the end of a line, so a final line feed is optional.
 //
 // A read that fails leaves the read position where it was.
 class QuestionBank {
@@ -89,6 +92,7 @@ class QuestionBank {
   void endItem(Cursor& at, int itemLine) const;
   std::string_view restOfItem(std::size_t from) const;
   std::size_t skipBlanks(std::size_t from) const;
+  std::size_t skipSpaceInFront(std::size_t from) const;
 
   std::string_view text_;
   int lastLine_;

@@ -12,8 +12,8 @@ namespace {
 using host::kScreenColumns;
 using host::kScreenRows;
 
-// The last row of the scrolling area; row 25 below it is only ever cleared.
-constexpr int kLastScrollingRow = 24;
+// The last row that text goes to; row 25 below it is only ever cleared.
+constexpr int kLastTextRow = 24;
 // Past the end of a row: the next character goes to the next row.
 constexpr int kPastRowEnd = kScreenColumns + 1;
 // Keys that wait beyond this are dropped, so a flood of pasted text cannot grow without bound.
@@ -100,23 +100,11 @@ void TextConsole::setColour(int foreground, int background) {
   background_ = static_cast<std::uint8_t>(background & 7);
 }
 
-void TextConsole::scrollUp() {
-  auto& cells = cells_.cells;
-  std::copy(cells.begin() + kScreenColumns, cells.begin() + kLastScrollingRow * kScreenColumns,
-            cells.begin());
-  std::fill(cells.begin() + (kLastScrollingRow - 1) * kScreenColumns,
-            cells.begin() + kLastScrollingRow * kScreenColumns, blankCell());
-  ++scrolls_;
-}
-
 void TextConsole::newRow() {
   column_ = 1;
-  if (row_ >= kLastScrollingRow) {
-    scrollUp();
-    row_ = kLastScrollingRow;
-  } else {
-    ++row_;
-  }
+  // The screen never scrolls: its buttons are drawn once and clicked where they were drawn, so
+  // moving them would send every later click to the wrong place. The last row is reused instead.
+  row_ = std::min(row_ + 1, kLastTextRow);
 }
 
 void TextConsole::putCharacter(std::uint8_t character) {
@@ -241,18 +229,14 @@ std::uint8_t TextConsole::screenCharAt(int row, int column) const {
       .character;
 }
 
-void TextConsole::eraseEchoed(Echoed echoed) {
-  const int row = echoed.row - static_cast<int>(scrolls_ - echoed.scrollsBefore);
-  if (row >= 1) {
-    cells_.at(row, echoed.column) = blankCell();
-    row_ = row;
-    column_ = echoed.column;
-  }
+void TextConsole::eraseEchoed(const Echoed& echoed) {
+  cells_.at(echoed.row, echoed.column) = echoed.under;
+  row_ = echoed.row;
+  column_ = echoed.column;
 }
 
-std::string TextConsole::readEditedLine() {
+std::string TextConsole::readEditedLine(std::vector<Echoed>& echoed) {
   std::string typed;
-  std::vector<Echoed> echoed;
   cursorShown_ = true;
   for (;;) {
     const host::KeyEvent key = nextKey();
@@ -274,9 +258,13 @@ std::string TextConsole::readEditedLine() {
       continue;
     }
     if (column_ > kScreenColumns) {
+      // A line that has filled the last row takes no more: it must not scroll the screen.
+      if (row_ == kLastTextRow) {
+        continue;
+      }
       newRow();
     }
-    echoed.push_back(Echoed{row_, column_, scrolls_});
+    echoed.push_back(Echoed{row_, column_, cells_.at(row_, column_)});
     putCharacter(key.character);
     typed += static_cast<char>(key.character);
   }
@@ -286,13 +274,26 @@ std::string TextConsole::readEditedLine() {
 }
 
 std::string TextConsole::inputLine(std::string_view prompt) {
+  const int promptRow = row_;
+  const int promptColumn = column_;
   for (;;) {
     printText(prompt);
     printText("? ");
-    if (std::optional<std::string> value = lineValue(readEditedLine())) {
+    std::vector<Echoed> echoed;
+    std::optional<std::string> value = lineValue(readEditedLine(echoed));
+    if (value) {
       return *std::move(value);
     }
-    printLine(kRedoFromStart);
+    // The message goes on the row below the line (the last row at most) and the prompt comes
+    // again over the old one, with the rejected line taken off: nothing on the screen moves.
+    const int messageRow = row_;
+    while (!echoed.empty()) {
+      eraseEchoed(echoed.back());
+      echoed.pop_back();
+    }
+    locate(messageRow, 1);
+    printText(kRedoFromStart);
+    locate(promptRow, promptColumn);
   }
 }
 

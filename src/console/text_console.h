@@ -37,6 +37,10 @@ class TextConsole : public host::KeySink, public host::FrameLayer {
 
   // The oldest waiting key, or the empty text: one character, or character 0 and a scan code.
   std::string readKey();
+  // The prompt and "? ", then a line typed and edited by the player, up to Enter. A line with a
+  // comma outside quotes is taken off again, "Redo from start" goes on the row below it, and the
+  // prompt comes again in its place. The screen never scrolls: a line that reaches the end of the
+  // last row takes no more characters.
   std::string inputLine(std::string_view prompt);
   void trapKey(int slot, std::uint8_t shiftFlags, std::uint8_t scanCode, TrapHandler handler);
   std::uint8_t screenCharAt(int row, int column) const;
@@ -63,19 +67,19 @@ class TextConsole : public host::KeySink, public host::FrameLayer {
     std::uint8_t scanCode;
     TrapHandler handler;
   };
+  // A typed character on the screen, and the cell it covered.
   struct Echoed {
     int row;
     int column;
-    long scrollsBefore;
+    host::Cell under;
   };
 
   void putCharacter(std::uint8_t character);
   void newRow();
-  void scrollUp();
   host::Cell blankCell() const;
   host::KeyEvent nextKey();
-  std::string readEditedLine();
-  void eraseEchoed(Echoed echoed);
+  std::string readEditedLine(std::vector<Echoed>& echoed);
+  void eraseEchoed(const Echoed& echoed);
 
   host::EventPump& pump_;
   host::ScreenCells cells_;
@@ -84,7 +88,6 @@ class TextConsole : public host::KeySink, public host::FrameLayer {
   std::uint8_t foreground_ = 7;
   std::uint8_t background_ = 0;
   bool cursorShown_ = false;
-  long scrolls_ = 0;
   std::deque<host::KeyEvent> keys_;
   std::map<int, Trap> traps_;
   std::vector<int> trapsHit_;

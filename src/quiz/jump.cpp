@@ -68,12 +68,16 @@ double jumpNumber(std::string_view jumpText) {
 Step jumpToQuestion(Quiz& quiz) {
   console::TextConsole& console = quiz.console;
   bank::QuestionRecord& record = quiz.state.currentRecord;
+  // A long typed line runs past the columns blanked below, over the bottom edge of "copy", and
+  // "Redo from start" goes on row 24: what the prompt covered comes back when it ends.
+  const host::ScreenCells beforePrompt = console.cells();
   double target = 0;
   do {
     console.locate(23, 13);
     console.setColour(console::colour::kBrightWhite);
     target = jumpNumber(console.inputLine(kJumpPrompt));
   } while (!(target >= kFirstJump && target <= kLastJump));
+  console.cells() = beforePrompt;
   const auto jumpTarget = static_cast<std::int16_t>(target);
 
   quiz.bank.rewindBank();

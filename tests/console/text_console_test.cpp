@@ -112,26 +112,25 @@ TEST(TextConsole, WritesNumbersWithSignPlaceAndOneBlank) {
   }
 }
 
-TEST(TextConsole, ScrollsRowsOneTo24AndKeepsRow25) {
+TEST(TextConsole, NeverScrollsANewRowOnRow24StaysThere) {
   ConsoleFixture fixture;
   TextConsole& console = fixture.console;
-  console.setColour(0, 7);
   console.locate(25, 1);
   console.printText("status");
   console.locate(1, 1);
   console.printText("top");
-  console.locate(2, 1);
-  console.printText("second");
-  console.setColour(4, 2);
-  console.locate(24, 1);
-  console.printLine("bottom");
-
-  EXPECT_EQ(fixture.textAt(1, 1, 6), "second");
-  EXPECT_EQ(fixture.textAt(23, 1, 6), "bottom");
-  EXPECT_EQ(fixture.row(24), std::string(80, ' '));
-  EXPECT_EQ(console.cells().at(24, 1).background, 2) << "the new row takes the current colours";
+  console.locate(24, 76);
+  console.printLine("bottom");  // too long for the room left: a new row first, then one after
+  EXPECT_EQ(fixture.textAt(1, 1, 3), "top");
+  EXPECT_EQ(fixture.row(24), "bottom" + std::string(74, ' '));
   EXPECT_EQ(fixture.textAt(25, 1, 6), "status");
   EXPECT_EQ(console.cursorRow(), 24);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  console.printText(std::string(83, 'w'));  // wraps back onto the same row
+  EXPECT_EQ(fixture.row(24), std::string(80, 'w'));
+  EXPECT_EQ(console.cursorColumn(), 4);
+  EXPECT_EQ(fixture.textAt(1, 1, 3), "top");
+  EXPECT_EQ(fixture.textAt(23, 1, 3), "   ");
 }
 
 TEST(TextConsole, WritesAndClearsInTheCurrentColours) {
@@ -174,49 +173,71 @@ TEST_P(InputLine, ReadsEditsAndEchoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextConsole, InputLine,
-    ::testing::Values(InputCase{"TrimsBlanks",
-                                [](auto& h) { h.type("  two words  ").enter(); },
-                                "two words",
-                                {{10, "Name?   two words  "}, {11, std::string(20, ' ')}}},
-                      InputCase{"QuotedTextIsLiteral",
-                                [](auto& h) { h.type(R"( "  a, b  " )").enter(); },
-                                "  a, b  ",
-                                {{10, R"(Name?  "  a, b  ")"}}},
-                      InputCase{"CommaAsksAgain",
-                                [](auto& h) { h.type("1,2").enter().type("3").enter(); },
-                                "3",
-                                {{10, "Name? 1,2"}, {11, "Redo from start"}, {12, "Name? 3 "}}},
-                      InputCase{"TextAfterClosingQuoteAsksAgain",
-                                [](auto& h) { h.type(R"("a"b)").enter().type("ok").enter(); },
-                                "ok",
-                                {{11, "Redo from start"}}},
-                      InputCase{"BackspaceTakesBackACharacter",
-                                [](auto& h) { h.type("abx").backspace().type("c").enter(); },
-                                "abc",
-                                {{10, "Name? abc "}}},
-                      InputCase{"BackspaceOnEmptyLineDoesNothing",
-                                [](auto& h) { h.backspace().type("a").enter(); },
-                                "a",
-                                {{10, "Name? a "}}},
-                      InputCase{"EscapeTakesBackTheLine",
-                                [](auto& h) { h.type("wrong").escape().type("right").enter(); },
-                                "right",
-                                {{10, "Name? right "}}},
-                      InputCase{"ControlAndExtendedKeysAreNotTyped",
-                                [](auto& h) { h.key(1).key(9).extendedKey(72).type("ok").enter(); },
-                                "ok",
-                                {{10, "Name? ok "}}}),
+    ::testing::Values(
+        InputCase{"TrimsBlanks",
+                  [](auto& h) { h.type("  two words  ").enter(); },
+                  "two words",
+                  {{10, "Name?   two words  "}, {11, std::string(20, ' ')}}},
+        InputCase{"QuotedTextIsLiteral",
+                  [](auto& h) { h.type(R"( "  a, b  " )").enter(); },
+                  "  a, b  ",
+                  {{10, R"(Name?  "  a, b  ")"}}},
+        // The rejected line is taken off and the prompt comes again in its place.
+        InputCase{"CommaAsksAgain",
+                  [](auto& h) { h.type("1,2").enter().type("3").enter(); },
+                  "3",
+                  {{10, "Name? 3   "}, {11, "Redo from start "}, {12, std::string(10, ' ')}}},
+        InputCase{"TextAfterClosingQuoteAsksAgain",
+                  [](auto& h) { h.type(R"("a"b)").enter().type("ok").enter(); },
+                  "ok",
+                  {{11, "Redo from start"}}},
+        InputCase{"BackspaceTakesBackACharacter",
+                  [](auto& h) { h.type("abx").backspace().type("c").enter(); },
+                  "abc",
+                  {{10, "Name? abc "}}},
+        InputCase{"BackspaceOnEmptyLineDoesNothing",
+                  [](auto& h) { h.backspace().type("a").enter(); },
+                  "a",
+                  {{10, "Name? a "}}},
+        InputCase{"EscapeTakesBackTheLine",
+                  [](auto& h) { h.type("wrong").escape().type("right").enter(); },
+                  "right",
+                  {{10, "Name? right "}}},
+        InputCase{"ControlAndExtendedKeysAreNotTyped",
+                  [](auto& h) { h.key(1).key(9).extendedKey(72).type("ok").enter(); },
+                  "ok",
+                  {{10, "Name? ok "}}}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
-TEST(TextConsole, InputLineEchoWrapsAndScrolls) {
+TEST(TextConsole, InputLineWrapsOntoRow24AndStopsAtItsEnd) {
   ConsoleFixture fixture;
-  fixture.host.type(std::string(80, 'k')).enter();
-  fixture.console.locate(24, 1);
-  EXPECT_EQ(fixture.console.inputLine("P"), std::string(80, 'k'));
-  // "P? " and 80 characters take 83 cells: row 24 scrolled up once while typing, once for Enter.
-  EXPECT_EQ(fixture.row(22), "P? " + std::string(77, 'k'));
-  EXPECT_EQ(fixture.textAt(23, 1, 4), "kkk ");
+  fixture.console.locate(22, 1);
+  fixture.console.printText("above");
+  // "P? " on row 23 leaves 77 cells there and 80 on row 24: the last three keys are refused.
+  fixture.host.type(std::string(160, 'k')).enter();
+  fixture.console.locate(23, 1);
+  EXPECT_EQ(fixture.console.inputLine("P"), std::string(157, 'k'));
+  EXPECT_EQ(fixture.row(23), "P? " + std::string(77, 'k'));
+  EXPECT_EQ(fixture.row(24), std::string(80, 'k'));
+  EXPECT_EQ(fixture.textAt(22, 1, 5), "above");
   EXPECT_EQ(fixture.console.cursorRow(), 24);
+}
+
+TEST(TextConsole, CommaOnRow23ShowsRedoOnRow24AndAsksAgainInPlace) {
+  ConsoleFixture fixture;
+  TextConsole& console = fixture.console;
+  console.locate(22, 1);
+  console.printText("button edge");
+  console.locate(23, 60);
+  console.printText("edge");
+  // The rejected line reaches row 24; the second one is short.
+  fixture.host.type("1," + std::string(60, '9')).enter().type("7").enter();
+  console.locate(23, 13);
+  EXPECT_EQ(console.inputLine("   Jump"), "7");
+  EXPECT_EQ(fixture.textAt(22, 1, 11), "button edge");
+  EXPECT_EQ(fixture.textAt(23, 13, 14), "   Jump? 7    ");
+  EXPECT_EQ(fixture.textAt(23, 60, 4), "edge") << "what the rejected line covered is back";
+  EXPECT_EQ(fixture.row(24), "Redo from start" + std::string(65, ' '));
 }
 
 TEST(TextConsole, BackspaceReachesBackOverAWrappedRow) {

@@ -10,6 +10,7 @@
 
 #include "fixture_bank.h"
 #include "host/drive/folder_drive.h"
+#include "host/printer/auto_printer.h"
 #include "host/printer/cp437.h"
 #include "host/printer/lp_printer.h"
 #include "host/printer/path_printer.h"
@@ -122,8 +123,9 @@ class StandInLp : public ::testing::Test {
             record("input").string() + "'\n" + "echo run >> '" + record("runs").string() + "'\n" +
             "exit " + std::to_string(status) + "\n");
   }
-  void writeLp(const std::string& body) {
-    const std::filesystem::path script = bin() / "lp";
+  void writeLp(const std::string& body) { writeCommand("lp", body); }
+  void writeCommand(const char* name, const std::string& body) {
+    const std::filesystem::path script = bin() / name;
     std::ofstream(script) << "#!/bin/sh\n" << body;
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   }
@@ -197,17 +199,85 @@ TEST_F(StandInLp, LpThatNeverEndsRunsIntoTheTimeOut) {
   }
 }
 
+// --printer auto: the default queue where lpstat names one, else the file that stands for LPT1.
+
+struct AutoCase {
+  std::string name;
+  std::optional<std::string> lpstat;  // the stand-in's script; nothing: there is no lpstat
+  bool toQueue;
+  std::chrono::milliseconds timeOut = kQueueQueryTimeOut;
+
+  friend void PrintTo(const AutoCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class AutoChoice : public StandInLp, public ::testing::WithParamInterface<AutoCase> {};
+
+TEST_P(AutoChoice, PrintsToTheDefaultQueueOrAppendsToTheStandInFile) {
+  const AutoCase& example = GetParam();
+  recordingLp();
+  if (example.lpstat) {
+    writeCommand("lpstat",
+                 "echo asked >> '" + record("queries").string() + "'\n" + *example.lpstat);
+  } else {
+    ::setenv("PATH", bin().string().c_str(), 1);
+  }
+  const std::filesystem::path file = folder.path() / "data" / "quorvel" / "lpt1.txt";
+  AutoPrinter printer(file, example.timeOut);
+  for (const char* text : {"\xDA\xC4 copy\r\n", "two\r\n"}) {
+    const auto job = printer.beginJob();
+    job->write(text);
+    job->finish();
+  }
+  if (example.toQueue) {
+    EXPECT_EQ(fileText(record("runs")), "run\nrun\n");
+    EXPECT_EQ(fileText(record("input")), "two\r\n");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(printer.fileWritten(), std::nullopt);
+  } else {
+    EXPECT_FALSE(std::filesystem::exists(record("runs")));
+    EXPECT_EQ(fileText(file), "\xDA\xC4 copy\r\ntwo\r\n") << "raw code page 437, appended";
+    EXPECT_EQ(printer.fileWritten(), file);
+  }
+  if (example.lpstat) {
+    EXPECT_EQ(fileText(record("queries")), "asked\n") << "asked once, at the first job";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, AutoChoice,
+    ::testing::Values(
+        // Its answer is read untranslated.
+        AutoCase{"DefaultQueue",
+                 "[ \"$LC_ALL\" = C ] || exit 3\necho 'system default destination: office'\n",
+                 true},
+        AutoCase{"NoDefault", "echo 'no system default destination'\n", false},
+        AutoCase{"NoDestinations", "echo 'lpstat: No destinations added.' >&2\nexit 1\n", false},
+        AutoCase{"NoAnswerInTime", "exec sleep 60\n", false, std::chrono::milliseconds(100)},
+        AutoCase{"NoLpstat", std::nullopt, false}),
+    [](const auto& example) { return example.param.name; });
+
+// A run that prints nothing asks nothing and has no file to tell of.
+TEST_F(StandInLp, AutoPrinterWithoutAJobAsksNothing) {
+  writeCommand("lpstat", "echo asked > '" + record("queries").string() + "'\n");
+  const AutoPrinter printer(folder.path() / "lpt1.txt");
+  EXPECT_EQ(printer.fileWritten(), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(record("queries")));
+}
+
 // The printer choice of the command line.
 
-TEST(PrinterChoice, NamesLpAQueueOrAPath) {
-  EXPECT_EQ(dynamic_cast<LpPrinter&>(*makePrinter("lp")).arguments(),
+TEST(PrinterChoice, NamesAutoLpAQueueOrAPath) {
+  const std::filesystem::path standIn = "lpt1.txt";
+  EXPECT_NE(dynamic_cast<AutoPrinter*>(makePrinter("auto", standIn).get()), nullptr);
+  EXPECT_EQ(dynamic_cast<LpPrinter&>(*makePrinter("lp", standIn)).arguments(),
             (std::vector<std::string>{"lp", "-t", "Quorvel"}));
-  EXPECT_EQ(dynamic_cast<LpPrinter&>(*makePrinter("lp:office")).arguments(),
+  EXPECT_EQ(dynamic_cast<LpPrinter&>(*makePrinter("lp:office", standIn)).arguments(),
             (std::vector<std::string>{"lp", "-t", "Quorvel", "-d", "office"}));
-  EXPECT_NE(dynamic_cast<PathPrinter*>(makePrinter("/dev/usb/lp0").get()), nullptr);
-  EXPECT_NE(dynamic_cast<PathPrinter*>(makePrinter("printout.txt").get()), nullptr);
-  EXPECT_THROW(makePrinter("lp:"), std::invalid_argument);
-  EXPECT_THROW(makePrinter(""), std::invalid_argument);
+  EXPECT_NE(dynamic_cast<PathPrinter*>(makePrinter("/dev/usb/lp0", standIn).get()), nullptr);
+  EXPECT_NE(dynamic_cast<PathPrinter*>(makePrinter("printout.txt", standIn).get()), nullptr);
+  EXPECT_NE(dynamic_cast<PathPrinter*>(makePrinter("./auto", standIn).get()), nullptr);
+  EXPECT_THROW(makePrinter("lp:", standIn), std::invalid_argument);
+  EXPECT_THROW(makePrinter("", standIn), std::invalid_argument);
 }
 
 }  // namespace

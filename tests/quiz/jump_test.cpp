@@ -87,13 +87,49 @@ TEST(Jump, AnsweringAfterAJumpCountsAgainAndNextGoesOnFromThere) {
   EXPECT_EQ(run.state().currentRecord.number, 2);
 }
 
-TEST(Jump, ACommaInTheLineAsksAgainBelow) {
+// The buttons are drawn once and clicked where they were drawn: nothing the prompt shows may move
+// them, and nothing it leaves may cover them.
+TEST(Jump, ACommaAsksAgainInPlaceAndMovesNothing) {
+  QuizRun before;
+  before.next();
+  EXPECT_EQ(before.run(), Outcome::waitingForInput);
   QuizRun run;
   run.next().jump("1,2");
   EXPECT_EQ(run.run(), Outcome::waitingForInput);
-  // Row 24 scrolled: the prompt went up to row 22, "Redo from start" to row 23.
-  EXPECT_EQ(run.textAt(23, 1, 15), "Redo from start");
-  EXPECT_EQ(run.textAt(24, 1, 34), "   Jump to which question number? ");
+  for (int row = 1; row <= 22; ++row) {
+    // Only "jump" differs: it is drawn pressed until its release is read.
+    EXPECT_EQ(run.textAt(row, 1, 60), before.textAt(row, 1, 60)) << "row " << row;
+    EXPECT_EQ(run.textAt(row, 71, 10), before.textAt(row, 71, 10)) << "row " << row;
+  }
+  EXPECT_EQ(run.textAt(23, 13, 37), "   Jump to which question number?    ");
+  EXPECT_EQ(run.console().cursorRow(), 23);
+  EXPECT_EQ(run.console().cursorColumn(), 47);
+  EXPECT_EQ(run.textAt(24, 1, 16), "Redo from start ");
+  // After a number, the next click still lands on its button.
+  QuizRun after;
+  after.next().jump("1,2");
+  after.host.type("5").enter();
+  after.answer('a');
+  EXPECT_EQ(after.run(), Outcome::waitingForInput);
+  EXPECT_EQ(after.state().currentRecord.number, 5);
+  EXPECT_EQ(after.state().rightCount + after.state().wrongCount, 1);
+}
+
+TEST(Jump, WhatALongLineAndTheRedoCoveredComesBackWhenThePromptEnds) {
+  QuizRun shortLine;
+  shortLine.next().jump("5");
+  EXPECT_EQ(shortLine.run(), Outcome::waitingForInput);
+  QuizRun longLine;
+  longLine.next().jump("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
+  longLine.host.type("5abcdefghijklmnopqrstuvwxyz").enter();
+  EXPECT_EQ(longLine.run(), Outcome::waitingForInput);
+  EXPECT_EQ(longLine.state().currentRecord.number, 5);
+  for (int row = 20; row <= 25; ++row) {
+    EXPECT_EQ(longLine.row(row), shortLine.row(row)) << "row " << row;
+  }
+  // The bottom edge of "copy" is whole again.
+  EXPECT_EQ(longLine.textAt(23, 51, 10), shortLine.textAt(23, 51, 10));
+  EXPECT_NE(longLine.textAt(23, 51, 10), std::string(10, ' '));
 }
 
 TEST(Jump, ShortQuestionLeavesColumns78To80OfRow1) {

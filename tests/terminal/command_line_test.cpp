@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Accepted{{}, Options{}}, Accepted{{"--drive-c", "/srv/c"}, withDrive("/srv/c")},
                     Accepted{{"--drive-c=dos"}, withDrive("dos")},
                     Accepted{{"--printer", "lp"}, withPrinter("lp")},
+                    Accepted{{"--printer", "auto"}, Options{}},
                     Accepted{{"--printer", "lp:office"}, withPrinter("lp:office")},
                     Accepted{{"--printer=/dev/usb/lp0"}, withPrinter("/dev/usb/lp0")},
                     Accepted{{"--printer", "printout.prn"}, withPrinter("printout.prn")},
@@ -118,6 +119,22 @@ TEST(Usage, NamesEveryOption) {
     EXPECT_NE(kUsage.find(option), std::string_view::npos) << option;
   }
   EXPECT_NE(kHelpClosing.find("--version"), std::string_view::npos);
+  EXPECT_EQ(Options{}.printer, "auto");
+}
+
+TEST(Usage, HelpFitsAnEightyColumnTerminal) {
+  const std::string help =
+      std::string(kHelpIntroduction) + std::string(kUsage) + std::string(kHelpClosing);
+  std::size_t lineStart = 0;
+  int lines = 0;
+  while (lineStart < help.size()) {
+    const std::size_t lineEnd = help.find('\n', lineStart);
+    ASSERT_NE(lineEnd, std::string::npos) << "the help ends with a line end";
+    EXPECT_LE(lineEnd - lineStart, 80u) << help.substr(lineStart, lineEnd - lineStart);
+    lineStart = lineEnd + 1;
+    ++lines;
+  }
+  EXPECT_GT(lines, 10);
 }
 
 TEST(Usage, FitsAnEightyColumnTerminal) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -321,20 +322,117 @@ TEST_F(TerminalSession, KeepsWhatLibrariesPrintOffTheScreen) {
   EXPECT_TRUE(fs::exists(pane.folder() / "state" / "quorvel" / "quorvel.log"));
 }
 
-TEST_F(TerminalSession, WithoutMouseReportingSaysSoAndLeavesTheTerminalAlone) {
+struct NoMouseCase {
+  std::string name;
+  std::string term;
+  std::string redirection;  // of the program's standard output
+  std::string reason;       // the line on standard error
+
+  friend void PrintTo(const NoMouseCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class WithoutMouseReporting : public TerminalSession,
+                              public testing::WithParamInterface<NoMouseCase> {};
+
+TEST_P(WithoutMouseReporting, SaysSoSaysWhyAndLeavesTheTerminalAlone) {
+  const NoMouseCase& example = GetParam();
   // With the default sound: no sound library gets to complain either.
-  Pane pane("dumb", 80, 25, std::string("'") + kProgram + "'", "dumb");
+  Pane pane("nomouse-" + example.name, 80, 25,
+            std::string("'") + kProgram + "'" + example.redirection, example.term);
   EXPECT_EQ(pane.exitStatus(), 0);
-  EXPECT_EQ(pane.line(1), "Mousedriver not installed.");
-  EXPECT_EQ(pane.line(2), "");
-  EXPECT_EQ(pane.errors(), "");
+  const std::string shown =
+      example.redirection.empty() ? pane.line(1) + "\n" : readFile(pane.folder() / "out.txt");
+  EXPECT_EQ(shown, "Mousedriver not installed.\n");
+  EXPECT_EQ(pane.errors(), "quorvel: " + example.reason + "\n");
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
   EXPECT_FALSE(fs::exists(pane.folder() / "state" / "quorvel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, WithoutMouseReporting,
+    testing::Values(
+        NoMouseCase{"dumb", "dumb", "",
+                    "TERM=dumb does not report the mouse; use a terminal that does, such as "
+                    "xterm, with TERM=xterm-256color"},
+        NoMouseCase{"unknown", "quorvel-unknown", "",
+                    "TERM=quorvel-unknown has no terminfo entry here; install ncurses-term, or use "
+                    "TERM=xterm-256color"},
+        NoMouseCase{"unset", "", "",
+                    "TERM is not set; set it to the terminal's type, for example "
+                    "TERM=xterm-256color"},
+        NoMouseCase{"redirected", "xterm-256color", " > out.txt",
+                    "standard output is not a terminal; run it in a terminal without redirecting "
+                    "its output"}),
+    [](const testing::TestParamInfo<NoMouseCase>& example) { return example.param.name; });
+
+// A left click on a cell, as the terminal reports it: the pointer moves there, presses, releases.
+std::string clickAt(int row, int column) {
+  const std::string at = std::to_string(column) + ";" + std::to_string(row);
+  return "\x1B[<35;" + at + "M\x1B[<0;" + at + "M\x1B[<0;" + at + "m";
+}
+
+// Stand-ins for the print system's commands, in the pane's bin folder.
+void standInCommands(const Pane& pane, const std::string& lpstat, const std::string& lp) {
+  const fs::path bin = pane.folder() / "bin";
+  fs::create_directories(bin);
+  for (const auto& [name, body] : {std::pair{"lpstat", lpstat}, std::pair{"lp", lp}}) {
+    std::ofstream(bin / name) << "#!/bin/sh\n" << body;
+    fs::permissions(bin / name, fs::perms::owner_all);
+  }
+}
+
+// From the introduction to an answered first question, then "copy".
+void answerAndCopy(const Pane& pane) {
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.type(clickAt(22, 5));
+  ASSERT_TRUE(pane.shows("jump")) << pane.screen();
+  pane.type(clickAt(4, 5));
+  ASSERT_TRUE(pane.shows("Answer:")) << pane.screen();
+  pane.type(clickAt(22, 53));
+}
+
+TEST_F(TerminalSession, WithoutAPrintQueuePrintsToTheLpt1FileAndSaysWhereAtTheEnd) {
+  // The stand-ins go in before the program starts: the pane's script waits for them. The window
+  // is wide enough for the whole path on one line.
+  Pane pane("lpt1file", 160, 25,
+            "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz());
+  standInCommands(pane, "echo 'no system default destination'\n", "exit 9\n");
+  answerAndCopy(pane);
+  const fs::path lpt1 = pane.folder() / "data" / "quorvel" / "lpt1.txt";
+  ASSERT_TRUE(eventually([&] { return readFile(lpt1).size() >= 66 * 2; })) << pane.screen();
+  pane.type(clickAt(22, 74));
+  EXPECT_EQ(pane.exitStatus(), 0);
+  const std::string printed = readFile(lpt1);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 66);
+  EXPECT_NE(printed.find("\xDA\xC4"), std::string::npos) << "raw code page 437";
+  EXPECT_TRUE(pane.shows("What was printed was appended to " + lpt1.string())) << pane.screen();
+  EXPECT_EQ(pane.errors(), "");
+}
+
+TEST_F(TerminalSession, KeepsWhatLpSaysWhenItFailsInTheLog) {
+  Pane pane("lpfails", 80, 25,
+            "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz());
+  standInCommands(pane, "echo 'system default destination: office'\n",
+                  "cat > /dev/null\necho 'lp: the office printer is out of toner' >&2\nexit 1\n");
+  answerAndCopy(pane);
+  ASSERT_TRUE(pane.shows("PRINTER ERROR - ONLY PRINTS ON LPT1")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("toner"), std::string::npos) << pane.screen();
+  // A key ends the message; "exit" works at its place though it is not drawn.
+  pane.type("x");
+  pane.type(clickAt(22, 74));
+  EXPECT_EQ(pane.exitStatus(), 0);
+  EXPECT_NE(readFile(pane.folder() / "state" / "quorvel" / "quorvel.log")
+                .find("lp: the office printer is out of toner"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(pane.folder() / "data" / "quorvel" / "lpt1.txt"));
+  EXPECT_EQ(pane.screen().find("appended"), std::string::npos) << pane.screen();
 }
 
 TEST_F(TerminalSession, HoldsTheGameInASmallWindowUntilItIsLargeEnough) {
   Pane pane("small", 60, 20, quiz());
   ASSERT_TRUE(pane.shows("at least 80x24")) << pane.screen();
+  // Broken between words, not inside one.
+  EXPECT_EQ(pane.line(2), "60x20). Please make it larger.") << pane.screen();
   EXPECT_EQ(pane.screen().find("Q U O R V E L"), std::string::npos);
   // A click where the exit button will be is ignored while the game is held.
   pane.type(kClickOnExit);
@@ -374,11 +472,13 @@ TEST_F(TerminalSession, RefusesAnUnknownOptionWithTheUsage) {
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
-TEST(ProgramInAPipe, SaysThereIsNoMouseDriverAndEndsWithZero) {
-  const Output output =
-      runCommand(std::string("'") + kProgram + "' --sound none < /dev/null 2>/dev/null");
+TEST(ProgramInAPipe, SaysThereIsNoMouseDriverAndWhyAndEndsWithZero) {
+  const Output output = runCommand(std::string("'") + kProgram + "' --sound none < /dev/null 2>&1");
   EXPECT_EQ(output.status, 0);
-  EXPECT_EQ(output.text, "Mousedriver not installed.\n");
+  EXPECT_EQ(output.text,
+            "Mousedriver not installed.\n"
+            "quorvel: standard input is not a terminal; run it in a terminal, or use --display "
+            "window\n");
 }
 
 }  // namespace

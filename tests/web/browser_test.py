@@ -227,48 +227,49 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(page.line('sound'), 'Audio starts with the first click.')
 
         page.click(NEXT)
-        self.assertEqual(page.text(1, 1, 20), ' 1.  How many months')
+        self.assertEqual(page.text(1, 1, 3), ' 1.')
         # The first click starts audio; it rests while nothing sounds.
         self.assertIn(page.hook('audioState()'), ('running', 'resting'))
         self.assertEqual(page.line('sound'), 'Audio on.')
         page.ctrl_break()  # trapped from the first question on: swallowed
         self.assertFalse(page.hook('ended'))
 
-        page.click(ANSWER['c'])
-        self.assertEqual(page.text(16, 31, 17), 'c   C O R R E C T')
-        # The canvas shows exactly the text mode's image of the native quiz's frame, pointer
-        # glyph and all.
-        answered = self.native_twin(page.script, 'answered')
-        self.assertEqual(page.pixels(), (answered / 'screen.rgba').read_bytes())
-        page.click(COPY)
-        page.click(NEXT)
+        # "a" first; the screen then names the right letter, for a second try at the question.
         page.click(ANSWER['a'])
-        self.assertEqual(page.text(16, 31, 17), 'a   W R O N G    ')
-        self.assertEqual(page.text(17, 1, 10), 'Answer: b ')
+        right = page.text(17, 9, 1)
+        self.assertIn(right, 'abcd')
+        self.assertEqual(page.text(16, 31, 17),
+                         'a   C O R R E C T' if right == 'a' else 'a   W R O N G    ')
+        self.assert_native_frame(page, 'first-answer')
+        page.click(COPY)
+        page.click(JUMP)
+        self.assertIn('Jump to which question number? ', page.rows()[22])
+        page.type('15')
+        page.backspace()
+        self.assertIn('Jump to which question number? 1 ', page.rows()[22])
+        page.enter()
+        self.assertEqual(page.text(1, 1, 3), ' 1.')
+        other = 'b' if right == 'a' else right
+        page.click(ANSWER[other])
+        self.assertEqual(page.text(16, 31, 17),
+                         f'{other}   W R O N G    ' if right == 'a' else f'{other}   C O R R E C T')
+        self.assert_native_frame(page, 'second-answer')
         page.click(BEEP)
         self.assertEqual(page.text(19, 70, 9), 'Sound off')
         page.click(NEXT)
-        for _ in range(3, 53):  # silent answers, for a rating at the end
+        for _ in range(50):  # silent answers, for a rating at the end
             page.click(ANSWER['a'])
             page.click(NEXT)
-        # The bank holds two questions numbered 20: its 53rd is number 52.
-        self.assertEqual(page.text(1, 1, 3), '52.')
 
         page.click(JUMP)
-        self.assertIn('Jump to which question number? ', page.rows()[22])
-        page.type('85')
-        page.backspace()
-        page.type('7')
-        self.assertIn('Jump to which question number? 87', page.rows()[22])
+        page.type('87')
         page.enter()
         self.assertEqual(page.text(1, 1, 3), '87.')
-        page.click(ANSWER['a'])
-        page.click(NEXT)
-        page.click(ANSWER['a'])  # question 88, the last
-        page.click(BEEP)  # sound on again, for the siren's company: the closing tunes
-        page.click(NEXT)
-        closing = '\n'.join(page.rows())
-        self.assertIn('Your IQ rating is', closing)
+        self.assert_native_frame(page, 'jumped')
+        page.click(BEEP)  # sound on again, for the last answers and the closing tunes
+        self.finish_questions(page)
+        self.assertIn('Your IQ rating is', '\n'.join(page.rows()))
+        self.assert_native_frame(page, 'closing')
 
         page.click(COPY)
         page.type('f')
@@ -309,6 +310,21 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(page.hook('cells'), list((twin / 'cells.bin').read_bytes()))
         self.assertEqual(page.errors(), [])
 
+    def assert_native_frame(self, page, name):
+        """The canvas shows exactly the text mode's image of the frame that the native quiz
+        shows after the same script, pointer glyph and all."""
+        twin = self.native_twin(page.script, name)
+        self.assertEqual(page.pixels(), (twin / 'screen.rgba').read_bytes(), name)
+
+    def finish_questions(self, page):
+        """Answers "a" and goes on until the bank runs out and the closing screen shows."""
+        for _ in range(10):
+            page.click(ANSWER['a'])
+            page.click(NEXT)
+            if 'Q U O R V E L  -  Finished at last.' in page.rows()[0]:
+                return
+        self.fail('no closing screen after ten more questions')
+
     def test_a_break_on_the_introduction_ends_the_quiz_but_not_the_page(self):
         page = Page(self.driver, self.url)
         # The last screen stays, without the pointer (no text of the quiz holds its code 64).
@@ -326,7 +342,7 @@ class BrowserTest(unittest.TestCase):
         page.click(NEXT)
         page.escape()  # waits in the keyboard buffer meanwhile
         page.click(ANSWER['c'])
-        self.assertEqual(page.text(16, 31, 17), 'c   C O R R E C T')
+        self.assertEqual(page.text(17, 1, 8), 'Answer: ')
         page.click(NEXT)
         self.assertTrue(page.hook('ended'))
         # The screen the native quiz leaves: the answer's letter wiped for the next question.
@@ -338,9 +354,9 @@ class BrowserTest(unittest.TestCase):
     def test_a_tap_is_a_click_where_the_finger_lands(self):
         page = Page(self.driver, self.url)
         page.tap(NEXT)
-        self.assertEqual(page.text(1, 1, 20), ' 1.  How many months')
+        self.assertEqual(page.text(1, 1, 3), ' 1.')
         page.tap(ANSWER['b'])
-        self.assertEqual(page.text(16, 31, 17), 'b   W R O N G    ')
+        self.assertIn(page.text(16, 31, 17), ('b   W R O N G    ', 'b   C O R R E C T'))
         twin = self.native_twin(page.script)
         self.assertEqual(page.pixels(), (twin / 'screen.rgba').read_bytes())
 
@@ -348,6 +364,9 @@ class BrowserTest(unittest.TestCase):
         page = Page(self.driver, self.url)
         page.click(NEXT)
         page.click(ANSWER['c'])
+        # The pointer moves to "copy": the screen is compared without it.
+        without_pointer = lambda: [row.replace('@', ' ') for row in page.rows()]
+        answered = without_pointer()
         # A browser that refuses to print from the page.
         self.driver.execute_script(
             'Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {'
@@ -358,7 +377,7 @@ class BrowserTest(unittest.TestCase):
         printout = self.downloads / 'quorvel-printout.txt'
         self.wait_for_file(printout)
         self.assertEqual(printout.read_bytes().decode('utf-8'), page.hook('printed')[0])
-        self.assertEqual(page.text(16, 31, 17), 'c   C O R R E C T', 'the screen is as it was')
+        self.assertEqual(without_pointer(), answered, 'the screen is as it was')
         # Nor any download: the printer counts as missing, and the copy's failure handler runs.
         self.driver.execute_script(
             'URL.createObjectURL = function () { throw new Error("downloads are off"); };')
@@ -374,9 +393,7 @@ class BrowserTest(unittest.TestCase):
         page.click(JUMP)
         page.type('87')
         page.enter()
-        for _ in range(2):
-            page.click(ANSWER['a'])
-            page.click(NEXT)
+        self.finish_questions(page)
         self.assertIn('You have not answered enough questions for an IQ rating!',
                       '\n'.join(page.rows()))
         self.driver.execute_script(

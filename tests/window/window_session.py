@@ -6,7 +6,8 @@ is compared, cell by cell, with the text mode's image of the frame that the prog
 QUORVEL_WINDOW_FRAME_FILE. Each run has an X server (and a window manager) of its own, on a
 display number that Xvfb picks.
 
-Usage: window_session.py RUN PROGRAM WINDOW_CHECK, RUN one of scale1, scale2, fullscreen, breaks.
+Usage: window_session.py RUN PROGRAM WINDOW_CHECK POINTER_CHECK, RUN one of scale1, scale2,
+fullscreen, breaks.
 Exit status 0 on success, 1 on a failure, 77 when Xvfb is not installed.
 """
 
@@ -102,11 +103,18 @@ class Desktop:
                 process.wait()
 
 
+class Tools:
+    """The program under test and the test's own tools."""
+
+    def __init__(self, program, window_check, pointer_check):
+        self.program, self.window_check, self.pointer_check = program, window_check, pointer_check
+
+
 class Game:
     """The program in its window, seen through its frame file and screenshots."""
 
-    def __init__(self, desktop, program, checker, folder, name, arguments=()):
-        self.desktop, self.checker, self.folder, self.name = desktop, checker, folder, name
+    def __init__(self, desktop, tools, folder, name, arguments=()):
+        self.desktop, self.tools, self.folder, self.name = desktop, tools, folder, name
         self.frame_file = os.path.join(folder, name + "-frame.txt")
         self.printer = os.path.join(folder, name + "-printer.prn")
         self.wav = os.path.join(folder, name + ".wav")
@@ -119,7 +127,7 @@ class Game:
                           "print_suppressions=0"]))
         # No terminal: "auto" must choose the window by itself.
         self.process = subprocess.Popen(
-            [program, "--printer", self.printer, "--sound", "wav:" + self.wav,
+            [tools.program, "--printer", self.printer, "--sound", "wav:" + self.wav,
              "--drive-c", os.path.join(folder, "c"), *arguments],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(folder, name + "-stderr.txt"), "w"))
@@ -175,11 +183,18 @@ class Game:
         scale = max(1, min(width // IMAGE_WIDTH, height // IMAGE_HEIGHT))
         return scale, (width - IMAGE_WIDTH * scale) // 2, (height - IMAGE_HEIGHT * scale) // 2
 
+    def pointer_shown(self):
+        """Whether the desktop's pointer shows where the mouse is."""
+        return run(self.tools.pointer_check, env=self.desktop.env).stdout.strip() == "shown"
+
+    def move_to(self, x, y):
+        run("xdotool", "mousemove", "--window", self.window, str(x), str(y), env=self.desktop.env)
+
     def point_at(self, row, column):
         scale, left, top = self.scale_and_offset()
         x = left + ((column - 1) * CELL_WIDTH + CELL_WIDTH // 2) * scale
         y = top + ((row - 1) * CELL_HEIGHT + CELL_HEIGHT // 2) * scale
-        run("xdotool", "mousemove", "--window", self.window, str(x), str(y), env=self.desktop.env)
+        self.move_to(x, y)
         wait_for(lambda: (self.cells() or [[""] * 80] * 25)[row - 1][column - 1] == POINTER_CELL,
                  f"the pointer in row {row}, column {column}")
 
@@ -209,7 +224,7 @@ class Game:
             nonlocal result
             run("/usr/bin/import", "-window", self.window, "-depth", "8", "ppm:" + shot,
                 env=self.desktop.env)
-            result = run(self.checker, self.frame_file, shot, str(scale), check=False)
+            result = run(self.tools.window_check, self.frame_file, shot, str(scale), check=False)
             return result.returncode == 0
 
         try:
@@ -338,8 +353,8 @@ def finish(game):
         raise Failure(f"exit ended the program with status {status}")
 
 
-def whole_game(desktop, program, checker, folder):
-    game = Game(desktop, program, checker, folder, "whole", ["--display", "window"])
+def whole_game(desktop, tools, folder):
+    game = Game(desktop, tools, folder, "whole", ["--display", "window"])
     try:
         game.expect_scale(1)
         start_quiz(game)
@@ -365,8 +380,8 @@ def short_game(game):
     game.wait_shows("You have not answered enough questions for an IQ rating!")
 
 
-def scale2(desktop, program, checker, folder):
-    game = Game(desktop, program, checker, folder, "scale2")
+def scale2(desktop, tools, folder):
+    game = Game(desktop, tools, folder, "scale2")
     try:
         game.expect_scale(2)
         short_game(game)
@@ -375,14 +390,19 @@ def scale2(desktop, program, checker, folder):
         game.stop()
 
 
-def fullscreen(desktop, program, checker, folder):
-    game = Game(desktop, program, checker, folder, "fullscreen")
+def fullscreen(desktop, tools, folder):
+    game = Game(desktop, tools, folder, "fullscreen")
     try:
         window_size = game.size()
         game.wait_shows("Use the mouse for all commands.")
         game.keys("F11")
         wait_for(lambda: game.size() == (desktop.width, desktop.height), "full screen")
         game.expect_scale(2)
+        # Over the screen the game's own pointer stands for the mouse; over the bars, the desktop's.
+        game.point_at(12, 40)
+        wait_for(lambda: not game.pointer_shown(), "the desktop's pointer hidden over the screen")
+        game.move_to(desktop.width // 2, 50)
+        wait_for(game.pointer_shown, "the desktop's pointer over the black bars")
         short_game(game)
         game.keys("alt+Return")
         wait_for(lambda: game.size() == window_size, "the window back from full screen")
@@ -391,7 +411,7 @@ def fullscreen(desktop, program, checker, folder):
         game.stop()
 
 
-def breaks(desktop, program, checker, folder):
+def breaks(desktop, tools, folder):
     """Before the traps are on, and for the combinations no trap names, the program ends."""
     for name, on_question, keys, status, arguments in (
             ("ctrl-c-introduction", False, ["ctrl+c"], 130, []),
@@ -400,7 +420,7 @@ def breaks(desktop, program, checker, folder):
             ("ctrl-scroll-lock-num-lock", True, ["Num_Lock", "ctrl+Scroll_Lock"], 130, []),
             ("close-box", True, None, 0, []),
             ("close-box-4-3", False, None, 0, ["--aspect", "4:3"])):
-        game = Game(desktop, program, checker, folder, name, arguments)
+        game = Game(desktop, tools, folder, name, arguments)
         try:
             if on_question:
                 start_quiz(game)
@@ -430,7 +450,7 @@ RUNS = {
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in RUNS:
+    if len(sys.argv) != 5 or sys.argv[1] not in RUNS:
         print(__doc__, file=sys.stderr)
         return 2
     if shutil.which("Xvfb") is None:
@@ -444,7 +464,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="quorvel-window-")
     desktop = Desktop(width, height, folder)
     try:
-        play(desktop, sys.argv[2], sys.argv[3], folder)
+        play(desktop, Tools(*sys.argv[2:5]), folder)
     except Failure as failure:
         print(f"FAILED: {failure}\n(screenshots and files in {folder})", file=sys.stderr)
         return 1

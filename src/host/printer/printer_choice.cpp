@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/printer/auto_printer.h"
 #include "host/printer/lp_printer.h"
 #include "host/printer/path_printer.h"
 
@@ -13,11 +14,15 @@ constexpr std::string_view kQueuePrefix = "lp:";
 
 }  // namespace
 
-std::unique_ptr<Printer> makePrinter(std::string_view choice) {
+std::unique_ptr<Printer> makePrinter(std::string_view choice,
+                                     const std::filesystem::path& standInFile) {
   if (choice.empty()) {
     throw std::invalid_argument("the printer choice is empty");
   }
-  if (choice == kDefaultPrinterChoice) {
+  if (choice == kAutoPrinterChoice) {
+    return std::make_unique<AutoPrinter>(standInFile);
+  }
+  if (choice == kDefaultQueueChoice) {
     return std::make_unique<LpPrinter>();
   }
   if (choice.starts_with(kQueuePrefix)) {

@@ -41,7 +41,7 @@ void writeAll(int descriptor, std::string_view bytes) {
 }  // namespace
 
 TerminalHost::TerminalHost(const Clock& clock, const EnvironmentLookup& environment)
-    : clock_(clock), mousePresent_(terminalReportsMouse()) {
+    : clock_(clock), noMouseReason_(whyNoMouse()), mousePresent_(!noMouseReason_) {
   if (mousePresent_) {
     log_ = std::make_unique<StderrLog>(logFilePath(environment));
   }

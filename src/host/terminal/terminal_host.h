@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/clock.h"
@@ -31,6 +32,8 @@ class TerminalHost : public EventSource, public Display {
   TerminalHost& operator=(const TerminalHost&) = delete;
 
   bool mousePresent() const { return mousePresent_; }
+  // Why there is no mouse, and what to do, in one line for standard error.
+  const std::optional<std::string>& noMouseReason() const { return noMouseReason_; }
 
   // Throws ProgramInterrupted on SIGTERM and SIGHUP (and when the terminal is gone); delivers
   // Ctrl+C, Ctrl+\ and SIGINT as Ctrl+Break for the console to judge. While the window is too
@@ -58,6 +61,7 @@ class TerminalHost : public EventSource, public Display {
   bool held() const;
 
   const Clock& clock_;
+  std::optional<std::string> noMouseReason_;
   bool mousePresent_;
   std::unique_ptr<StderrLog> log_;
   std::unique_ptr<SignalPipe> signals_;

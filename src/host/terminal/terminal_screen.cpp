@@ -10,11 +10,13 @@
 #include <climits>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 #include <string_view>
 
 #include "host/code_page_437.h"
 #include "host/terminal/legacy_glyphs.h"
 #include "host/terminal/text_output.h"
+#include "host/terminal/wrapped_text.h"
 
 namespace quorvel::host::terminal {
 namespace {
@@ -265,7 +267,14 @@ void TerminalScreen::showNotice() {
   erase();
   char notice[160];
   std::snprintf(notice, sizeof notice, kTooSmallNotice, columns_, rows_);
-  mvaddstr(0, 0, notice);
+  // Broken at blanks: the terminal itself would cut words at its edge.
+  int row = 0;
+  for (const std::string& line :
+       wrapAtBlanks(notice, static_cast<std::size_t>(std::max(columns_, 1)))) {
+    if (row < rows_) {
+      mvaddstr(row++, 0, line.c_str());
+    }
+  }
   curs_set(0);
   refresh();
   noticeShown_ = true;

@@ -18,8 +18,6 @@ class Font {
   const Glyph& glyph(std::uint8_t code) const { return glyphs_[code]; }
   void setGlyph(std::uint8_t code, const Glyph& glyph) { glyphs_[code] = glyph; }
 
-  friend bool operator==(const Font&, const Font&) = default;
-
  private:
   std::array<Glyph, kFontGlyphs> glyphs_;
 };

@@ -35,8 +35,6 @@ class Renderer {
   // Whether the last render changed any pixel.
   bool changed() const { return changed_; }
 
-  const std::vector<std::uint8_t>& image() const { return image_; }
-
  private:
   void drawCell(int row, int column, const Cell& cell, bool cursor);
 

@@ -157,15 +157,14 @@ constexpr std::array<int, 101> kScanCodes = [] {
   return codes;
 }();
 
-std::uint8_t flagsOf(const HeldKeys& held, bool extended) {
-  int flags = (held.shift ? shift::kShift : 0) | (held.ctrl ? shift::kCtrl : 0) |
-              (held.alt ? shift::kAlt : 0) | (held.numLock ? shift::kNumLock : 0) |
-              (held.capsLock ? shift::kCapsLock : 0) | (extended ? shift::kExtended : 0);
-  return static_cast<std::uint8_t>(flags);
-}
+// A key as the PC keyboard reports it: its scan code, and whether it comes with the extended
+// prefix (the grey keys of the enhanced keyboard).
+struct PcKey {
+  std::uint8_t scanCode = 0;
+  bool extended = false;
+};
 
-}  // namespace
-
+// The PC key of a physical key, named by its USB usage (which is also SDL's scancode).
 std::optional<PcKey> pcKeyOf(int usbUsage) {
   if (usbUsage < 0 || usbUsage >= static_cast<int>(kScanCodes.size())) {
     return std::nullopt;
@@ -176,6 +175,15 @@ std::optional<PcKey> pcKeyOf(int usbUsage) {
   }
   return PcKey{static_cast<std::uint8_t>(code < 0 ? -code : code), code < 0};
 }
+
+std::uint8_t flagsOf(const HeldKeys& held, bool extended) {
+  int flags = (held.shift ? shift::kShift : 0) | (held.ctrl ? shift::kCtrl : 0) |
+              (held.alt ? shift::kAlt : 0) | (held.numLock ? shift::kNumLock : 0) |
+              (held.capsLock ? shift::kCapsLock : 0) | (extended ? shift::kExtended : 0);
+  return static_cast<std::uint8_t>(flags);
+}
+
+}  // namespace
 
 std::optional<KeyEvent> keyDown(int usbUsage, const HeldKeys& held) {
   const std::optional<PcKey> key = pcKeyOf(usbUsage);

@@ -16,18 +16,6 @@ struct HeldKeys {
   bool capsLock = false;
 };
 
-// A key as the PC keyboard reports it: its scan code, and whether it comes with the extended
-// prefix (the grey keys of the enhanced keyboard).
-struct PcKey {
-  std::uint8_t scanCode = 0;
-  bool extended = false;
-
-  friend bool operator==(const PcKey&, const PcKey&) = default;
-};
-
-// The PC key of a physical key, named by its USB usage (which is also SDL's scancode).
-std::optional<PcKey> pcKeyOf(int usbUsage);
-
 // The keystroke for a key press that types no text: Enter, Escape, Backspace, Tab, Ctrl or Alt
 // with a key, the break keys, the function and cursor keys. Nothing for a key that types a
 // character: that keystroke comes with the text (textKey).
