@@ -29,7 +29,8 @@ class OutputFile {
 class Drive {
  public:
   virtual ~Drive() = default;
-  // Creates the file, or empties it if it exists.
+  // Starts a new file at the path. Once closed without a failure it replaces any file there;
+  // until then, and after any failure, what was there stays as it was.
   virtual std::unique_ptr<OutputFile> openForOutput(std::string_view dosPath) = 0;
   // Creates the directory, and the folders above it that are missing; an existing one is fine.
   virtual void makeDirectory(std::string_view dosPath) = 0;

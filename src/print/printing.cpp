@@ -178,6 +178,8 @@ void Printing::printoutFailed() {
 }
 
 void Printing::exportQuestions(bank::QuestionRecord& record) {
+  // Only an export that succeeds tells where the questions went.
+  exported_ = false;
   bool secondStage = false;
   for (;;) {
     try {

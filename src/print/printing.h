@@ -37,7 +37,7 @@ class Printing {
   // `currentRecord` every record read.
   DialogEnd printDialog(std::string& command, bank::QuestionRecord& currentRecord);
 
-  // The export file written in this run, if any.
+  // The file the last export of this run wrote, unless that export failed.
   std::optional<std::filesystem::path> exportedFile() const;
 
  private:

@@ -25,6 +25,9 @@ struct Quiz {
         sound(soundIn),
         printing(printingIn),
         buttons(consoleIn, mouseIn, state.buttons, state.lastPressed) {}
+  // The buttons refer into this quiz's own state: a copy's would still draw from the original.
+  Quiz(const Quiz&) = delete;
+  Quiz& operator=(const Quiz&) = delete;
 
   QuizState state;
   host::EventPump& pump;

@@ -66,6 +66,9 @@ void PcServices::callInterrupt(std::int16_t interruptNumber, const MouseRegister
                        signedWord(regs.dx), signedWord(regs.bp),    signedWord(regs.si),
                        signedWord(regs.di), signedWord(regs.flags), signedWord(ds_),
                        signedWord(es_)};
+  if (afterEachCall_) {
+    afterEachCall_();
+  }
 }
 
 void PcServices::mouseFunction(Registers& regs) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -27,6 +28,9 @@ class PcServices : public host::MouseSink, public host::FrameLayer {
   explicit PcServices(bool mousePresent) : mousePresent_(mousePresent) {}
 
   void callInterrupt(std::int16_t interruptNumber, const MouseRegisters& in, MouseRegisters& out);
+  // Called after every interrupt has been served, as a debugger's breakpoint on the driver
+  // would be: it lets a check see what was on the screen while the pointer was shown.
+  void afterEachCall(std::function<void()> observer) { afterEachCall_ = std::move(observer); }
 
   std::span<std::uint8_t> dataSegment() { return dataSegment_; }
 
@@ -48,6 +52,7 @@ class PcServices : public host::MouseSink, public host::FrameLayer {
   void fontFunction(Registers& regs);
 
   bool mousePresent_;
+  std::function<void()> afterEachCall_;
   std::uint16_t ds_ = static_cast<std::uint16_t>(kDataSegment);
   std::uint16_t es_ = static_cast<std::uint16_t>(kDataSegment);
   std::array<std::uint8_t, kDataSegmentSize> dataSegment_{};

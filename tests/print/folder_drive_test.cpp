@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "print_fixture.h"
 
@@ -43,11 +45,40 @@ TEST_F(FolderDriveTest, OpeningCreatesOrEmptiesTheFile) {
 
 TEST_F(FolderDriveTest, FailuresAreReported) {
   EXPECT_THROW(drive.openForOutput("c:\\temp\\quorvel.txt"), DriveFailure) << "no such folder";
+}
 
+// What is in the folder, by name.
+std::vector<std::string> names(const std::filesystem::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    found.push_back(entry.path().filename().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST_F(FolderDriveTest, AnUnfinishedFileLeavesTheEarlierOneWholeAndNothingBehind) {
   std::filesystem::create_directories(root / "temp");
-  std::filesystem::create_symlink("/dev/full", root / "temp" / "quorvel.txt");
+  std::ofstream(root / "temp" / "quorvel.txt") << "the earlier export";
+  {
+    auto file = drive.openForOutput("c:\\temp\\quorvel.txt");
+    file->write("half of the n");
+    EXPECT_EQ(fileText(root / "temp" / "quorvel.txt"), "the earlier export");
+  }
+  EXPECT_EQ(fileText(root / "temp" / "quorvel.txt"), "the earlier export");
+  EXPECT_EQ(names(root / "temp"), std::vector<std::string>{"quorvel.txt"});
+}
+
+TEST_F(FolderDriveTest, ALinkAtThePathIsReplacedNotFollowed) {
+  std::filesystem::create_directories(root / "temp");
+  std::ofstream(folder.path() / "elsewhere") << "not ours to write";
+  std::filesystem::create_symlink(folder.path() / "elsewhere", root / "temp" / "quorvel.txt");
   auto file = drive.openForOutput("c:\\temp\\quorvel.txt");
-  EXPECT_THROW(file->write("line\r\n"), DriveFailure) << "disk full";
+  file->write("new\r\n");
+  file->close();
+  EXPECT_EQ(fileText(folder.path() / "elsewhere"), "not ours to write");
+  EXPECT_FALSE(std::filesystem::is_symlink(root / "temp" / "quorvel.txt"));
+  EXPECT_EQ(fileText(root / "temp" / "quorvel.txt"), "new\r\n");
 }
 
 TEST_F(FolderDriveTest, MakingADirectoryMakesTheDriveFolderToo) {

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -288,20 +293,50 @@ TEST_F(PrintingTest, DriveThatCannotBeMadeEndsInTheSecondStagePrompt) {
   EXPECT_FALSE(printing.exportedFile());
 }
 
-TEST_F(PrintingTest, FileLeftOpenByAFailedWriteMakesTheRetryFail) {
-  std::filesystem::create_directories(driveFolder() / "temp");
-  std::filesystem::create_symlink("/dev/full", exportFile());
-  screen.host.type("f").enter().enter();
-  EXPECT_EQ(printing.printDialog(command, record), Printing::DialogEnd::closingButtons);
-  EXPECT_EQ(screen.row(23), padded("Cant make or find directory c:\\temp? "));
-  EXPECT_TRUE(screen.blankExcept({23}));
-  EXPECT_EQ(drive.openings, 1) << "the second opening fails on the file still open";
+// Runs `body` in a child process whose files may grow to `limit` bytes at most, and tells how
+// it ended: its exit status, or -1 for a signal (SIGXFSZ, say).
+int withFileSizeLimit(rlim_t limit, const std::function<bool()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit small{limit, limit};
+    _exit(setrlimit(RLIMIT_FSIZE, &small) == 0 && body() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
-  // The second stage closed it: with the disk fixed, the next export opens and completes.
-  std::filesystem::remove(exportFile());
-  EXPECT_EQ(answerDialog("f"), Printing::DialogEnd::closingButtons);
-  EXPECT_EQ(testing::fileText(exportFile()), expectedExport());
-  EXPECT_EQ(drive.openings, 2);
+TEST_F(PrintingTest, ExportOverTheFileSizeLimitFailsAndLeavesTheEarlierExportWhole) {
+  std::filesystem::create_directories(driveFolder() / "temp");
+  ASSERT_EQ(answerDialog("f"), Printing::DialogEnd::closingButtons);
+  const std::string earlier = testing::fileText(exportFile());
+
+  const int ended = withFileSizeLimit(earlier.size() / 2, [&] {
+    screen.host.type("f").enter().enter();
+    // Both stages fail: the file left open makes the second opening fail.
+    return printing.printDialog(command, record) == Printing::DialogEnd::closingButtons &&
+           screen.row(23) == padded("Cant make or find directory c:\\temp? ") &&
+           screen.blankExcept({23}) && drive.openings == 2 && !printing.exportedFile();
+  });
+  EXPECT_EQ(ended, 0) << "the failure goes to the export's handler, not a signal";
+  EXPECT_EQ(testing::fileText(exportFile()), earlier);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(driveFolder() / "temp")) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"quorvel.txt"});
+}
+
+TEST_F(PrintingTest, OnlyASuccessfulLastExportTellsWhereTheQuestionsWent) {
+  std::filesystem::create_directories(driveFolder() / "temp");
+  ASSERT_EQ(answerDialog("f"), Printing::DialogEnd::closingButtons);
+  ASSERT_EQ(printing.exportedFile(), exportFile());
+  // The folder gone and a file in its way: both stages fail.
+  std::filesystem::remove_all(driveFolder());
+  std::ofstream(driveFolder()) << "in the way";
+  screen.host.type("f").enter().enter();
+  ASSERT_EQ(printing.printDialog(command, record), Printing::DialogEnd::closingButtons);
+  EXPECT_FALSE(printing.exportedFile());
 }
 
 // The screen copy.

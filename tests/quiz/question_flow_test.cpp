@@ -112,6 +112,36 @@ TEST(AnswerChecking, ScoreOfFiveRightAndTwelveWrong) {
   EXPECT_EQ(run.textAt(23, 35, 11), "Wrong  12  ");
 }
 
+struct CeilingCase {
+  bool right;
+  std::int16_t before;
+  const char* scoreShown;  // the count's part of row 23
+};
+
+class CountCeiling : public ::testing::TestWithParam<CeilingCase> {};
+
+// Both counts stop at the largest 16-bit number instead of turning negative.
+TEST_P(CountCeiling, HoldsTheCountThere) {
+  const CeilingCase& ceiling = GetParam();
+  QuizRun run;
+  quiz::QuizState& state = run.machine().quiz().state;
+  (ceiling.right ? state.rightCount : state.wrongCount) = ceiling.before;
+  run.next().answer(ceiling.right ? rightLetter(0) : wrongLetter(0));
+  EXPECT_EQ(run.run(), Outcome::waitingForInput);
+  EXPECT_EQ(ceiling.right ? state.rightCount : state.wrongCount, 32767);
+  EXPECT_EQ(ceiling.right ? run.textAt(23, 19, 15) : run.textAt(23, 35, 14), ceiling.scoreShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswerChecking, CountCeiling,
+                         ::testing::Values(CeilingCase{true, 32766, "Correct  32767 "},
+                                           CeilingCase{true, 32767, "Correct  32767 "},
+                                           CeilingCase{false, 32766, "Wrong  32767  "},
+                                           CeilingCase{false, 32767, "Wrong  32767  "}),
+                         [](const ::testing::TestParamInfo<CeilingCase>& test) {
+                           return std::string(test.param.right ? "Right" : "Wrong") + "From" +
+                                  std::to_string(test.param.before);
+                         });
+
 TEST(AnswerChecking, NextBlanksTheAnswerButKeepsColumn80) {
   const auto longExplanation = std::find_if(
       records().begin(), records().end(),
@@ -204,6 +234,30 @@ TEST(CommandLoops, BeepReturnsToTheLoopItCameFrom) {
   afterAnswer.next().answer(rightLetter(0)).clickButton(7).next();
   EXPECT_EQ(afterAnswer.run(), Outcome::waitingForInput);
   EXPECT_EQ(afterAnswer.state().currentRecord.number, 2) << "back in the after-answer loop";
+}
+
+// The copy fails at once; then "next" is clicked while the failure's message waits for a key.
+void clickNextDuringTheCopyFailure(QuizRun& run) {
+  run.standIns.printer.failAfter(0);
+  run.next().answer(rightLetter(0)).clickButton(8).next();
+}
+
+TEST(CopyFailure, TheMouseDoesNotEndTheKeyWait) {
+  QuizRun run;
+  clickNextDuringTheCopyFailure(run);
+  EXPECT_EQ(run.run(), Outcome::waitingForInput);
+  EXPECT_EQ(run.textAt(22, 12, 35), "PRINTER ERROR - ONLY PRINTS ON LPT1");
+  EXPECT_EQ(run.textAt(23, 12, 11), "CLICK NEXT ");
+  EXPECT_EQ(run.state().currentRecord.number, 1);
+}
+
+TEST(CopyFailure, APressDuringTheKeyWaitGoesToTheAfterAnswerLoopOnceAKeyEndsIt) {
+  QuizRun run;
+  clickNextDuringTheCopyFailure(run);
+  run.host.type("x");
+  EXPECT_EQ(run.run(), Outcome::waitingForInput);
+  EXPECT_EQ(run.state().currentRecord.number, 2);
+  EXPECT_EQ(run.textAt(1, 1, 4), " 2. ");
 }
 
 TEST(QuestionCycle, EnterTypedOnTheIntroductionEndsAfterTheButtonsAreDrawn) {

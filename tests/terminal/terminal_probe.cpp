@@ -1,8 +1,10 @@
 // A small fixed program on the real terminal host, for the terminal tests: it draws a known
 // screen, reports where the left button went down and up as the mouse driver tells it, shows
 // the codes of the keys it reads, switches on the Ctrl+Break trap on "t", ends on "q", and
-// calls std::terminate on "!", as a program does that breaks down.
+// calls std::terminate on "!", as a program does that breaks down, and on "s" stops itself and
+// then shows the key that readKey finds waiting.
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -63,6 +65,14 @@ void run(console::TextConsole& console, ui::Mouse& mouse, host::EventPump& pump)
       }
       if (key == "!") {
         std::terminate();
+      }
+      if (key == "s") {
+        // Stopped, so what is typed meanwhile is only in the terminal; readKey must read it.
+        std::raise(SIGSTOP);
+        const std::string waiting = console.readKey();
+        console.printLine(waiting.empty() ? "no key waiting"
+                                          : "waiting key " + std::to_string(waiting[0]));
+        continue;
       }
       if (key == "t") {
         console.trapKey(16, 132, 70, [] {});

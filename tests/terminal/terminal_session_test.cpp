@@ -1,8 +1,11 @@
 // The real program and the probe in a tmux pane, as a player's terminal runs them. Each test has
 // a tmux server of its own, so they cannot disturb each other or the user's tmux.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -132,6 +136,36 @@ class Pane {
   void key(const std::string& name) const { runCommand(tmux_ + " send-keys -t test " + name); }
   void paste(const std::string& text) const {
     runCommand(tmux_ + " set-buffer '" + text + "' && " + tmux_ + " paste-buffer -p -t test");
+  }
+  // The pane's terminal, opened beside the program for a look at it or to hold its output.
+  int openTerminal() const {
+    return open(paneState("#{pane_tty}").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
+  // The program has read everything typed so far.
+  bool inputConsumed() const {
+    const int terminal = openTerminal();
+    const bool consumed = eventually([&] {
+      int waiting = -1;
+      return ioctl(terminal, FIONREAD, &waiting) == 0 && waiting == 0;
+    });
+    close(terminal);
+    return consumed;
+  }
+  // Stops the terminal's output, as a Ctrl+S does under output flow control.
+  void holdOutput() const {
+    const int terminal = openTerminal();
+    tcflow(terminal, TCOOFF);
+    close(terminal);
+  }
+  void pasteFile(const fs::path& file) const {
+    runCommand(tmux_ + " load-buffer '" + file.string() + "' && " + tmux_ +
+               " paste-buffer -t test");
+  }
+  // Whether the program is stopped (by SIGSTOP, say).
+  bool stopped(pid_t program) const {
+    const std::string stat = readFile(fs::path("/proc") / std::to_string(program) / "stat");
+    const std::size_t state = stat.rfind(") ");
+    return state != std::string::npos && stat.compare(state + 2, 1, "T") == 0;
   }
   void resize(int width, int height) const {
     runCommand(tmux_ + " resize-window -t test -x " + std::to_string(width) + " -y " +
@@ -434,9 +468,16 @@ TEST_F(TerminalSession, HoldsTheGameInASmallWindowUntilItIsLargeEnough) {
   // Broken between words, not inside one.
   EXPECT_EQ(pane.line(2), "60x20). Please make it larger.") << pane.screen();
   EXPECT_EQ(pane.screen().find("Q U O R V E L"), std::string::npos);
-  // A click where the exit button will be is ignored while the game is held.
+  // A click where the exit button will be is ignored while the game is held, even when the
+  // resize reaches the program in the same wake-up: the program is stopped meanwhile.
+  const pid_t program = pane.programPid();
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, SIGSTOP), 0);
+  ASSERT_TRUE(eventually([&] { return pane.stopped(program); }));
   pane.type(kClickOnExit);
   pane.resize(80, 24);
+  ASSERT_EQ(kill(program, SIGCONT), 0);
+  ASSERT_TRUE(pane.inputConsumed());
   ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
   EXPECT_TRUE(pane.shows("exit")) << pane.screen();
   EXPECT_EQ(pane.screen().find("at least 80x24"), std::string::npos) << pane.screen();
@@ -459,6 +500,79 @@ TEST_F(TerminalSession, SuspendsOnCtrlZAndRedrawsWhenContinued) {
   ASSERT_TRUE(eventually([&] { return pane.paneState("#{alternate_on}") == "1"; }));
   ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
   pane.type(kClickOnExit);
+  EXPECT_EQ(pane.exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+}
+
+// The introduction's next button, and the first answer and exit of the question screen.
+constexpr const char* kClickOnNext = "\x1B[<0;6;22M\x1B[<0;6;22m";
+constexpr const char* kClickOnAnswerA = "\x1B[<0;6;4M\x1B[<0;6;4m";
+
+TEST_F(TerminalSession, PastedControlBytesNeverHangTheGame) {
+  // The pane's shell has no job control, so Ctrl+Z has nothing to stop the game for; the
+  // pastes are thick with Ctrl+Z and Ctrl+S, which once stopped output for good.
+  Pane pane("paste", 80, 25, quiz());
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.type(kClickOnNext);
+  ASSERT_TRUE(pane.shows("jump")) << pane.screen();
+  std::mt19937 random(13);
+  std::uniform_int_distribution<int> printable(' ', '~');
+  constexpr std::array<char, 3> kFlowBytes{'\x1A', '\x13', '\x11'};
+  for (int paste = 0; paste < 10; ++paste) {
+    std::string bytes(100'000, ' ');
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      bytes[at] = at % 2 == 0 ? kFlowBytes[random() % kFlowBytes.size()]
+                              : static_cast<char>(printable(random));
+    }
+    std::ofstream(pane.folder() / "paste.bin", std::ios::binary) << bytes;
+    pane.pasteFile(pane.folder() / "paste.bin");
+    ASSERT_TRUE(pane.inputConsumed()) << "paste " << paste;
+  }
+  pane.type(kClickOnAnswerA);
+  EXPECT_TRUE(pane.shows("Answer: ")) << pane.screen();
+  pane.type(kClickOnExit);
+  EXPECT_EQ(pane.exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+}
+
+TEST_F(TerminalSession, OutputHeldFromOutsideIsLetGoAndSigtermStillEndsTheGame) {
+  Pane pane("held", 80, 25, quiz());
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.holdOutput();
+  pane.type(kClickOnNext);
+  EXPECT_TRUE(pane.shows("jump")) << pane.screen();
+  pane.holdOutput();
+  const pid_t program = pane.programPid();
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, SIGTERM), 0);
+  EXPECT_EQ(pane.exitStatus(), 128 + SIGTERM);
+  expectTerminalGivenBack(pane);
+}
+
+TEST_F(TerminalSession, EscapeTypedOnAQuestionEndsTheGameAtTheNextQuestion) {
+  Pane pane("escape", 80, 25, quiz());
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.type(kClickOnNext);
+  ASSERT_TRUE(pane.shows("jump")) << pane.screen();
+  pane.key("Escape");
+  ASSERT_TRUE(pane.inputConsumed());
+  pane.type(kClickOnAnswerA);
+  ASSERT_TRUE(pane.shows("Answer: ")) << pane.screen();
+  pane.type(kClickOnNext);
+  EXPECT_EQ(pane.exitStatus(), 0);
+}
+
+TEST_F(TerminalSession, ReadKeyTakesWhatTheTerminalHasWithoutAWait) {
+  Pane pane("pending", 80, 25, probe());
+  ASSERT_TRUE(pane.shows("probe")) << pane.screen();
+  const pid_t program = pane.programPid();
+  ASSERT_GT(program, 0);
+  pane.type("s");
+  ASSERT_TRUE(eventually([&] { return pane.stopped(program); }));
+  pane.key("Enter");
+  ASSERT_EQ(kill(program, SIGCONT), 0);
+  EXPECT_TRUE(pane.shows("waiting key 13")) << pane.screen();
+  pane.type("q");
   EXPECT_EQ(pane.exitStatus(), 0);
   expectTerminalGivenBack(pane);
 }

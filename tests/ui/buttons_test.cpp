@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/console_fixture.h"
 #include "ui/buttons.h"
 
@@ -72,11 +74,35 @@ TEST(Buttons, RaisedAndPressedLooks) {
   EXPECT_EQ(fixture.cells(6, 3, 7), "       ") << "nothing below the button";
 }
 
+// A driver that draws the pointer into video memory would leave traces of any cell written while
+// it is shown, so every cell of a button must change while the pointer is hidden.
 TEST(Buttons, DrawingHidesThePointerAndShowsItAgain) {
   ButtonsFixture fixture;
   fixture.mouse.mouseShow();
-  fixture.buttons.drawButtonRaised(0);
-  EXPECT_EQ(fixture.services.visibility(), 0);
+  const host::ScreenCells before = fixture.console.console.cells();
+  struct Sample {
+    int visibility;
+    host::ScreenCells screen;
+  };
+  std::vector<Sample> samples{{fixture.services.visibility(), before}};
+  fixture.services.afterEachCall([&] {
+    samples.push_back({fixture.services.visibility(), fixture.console.console.cells()});
+  });
+
+  for (const std::int16_t index : std::initializer_list<std::int16_t>{0, 4, 6}) {
+    fixture.buttons.drawButtonRaised(index);
+    fixture.buttons.drawButtonPressed(index);
+  }
+  samples.push_back({fixture.services.visibility(), fixture.console.console.cells()});
+
+  ASSERT_NE(samples.back().screen, before) << "the buttons were drawn";
+  EXPECT_EQ(samples.back().visibility, 0) << "shown again at the end";
+  for (std::size_t at = 1; at < samples.size(); ++at) {
+    if (samples[at - 1].visibility == 0) {
+      EXPECT_EQ(samples[at].screen, samples[at - 1].screen)
+          << "the screen changed while the pointer was shown, after call " << at;
+    }
+  }
 }
 
 TEST(Buttons, ExitButtonEndsInColumn80WithoutMovingTheScreen) {

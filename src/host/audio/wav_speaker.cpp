@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#include "host/write_all.h"
 
 namespace quorvel::host::audio {
 namespace {
@@ -49,20 +52,8 @@ class LittleEndian {
   std::vector<unsigned char> bytes_;
 };
 
-// Writes everything unless the file refuses; tells how much went in.
-std::size_t writeAll(int fd, const unsigned char* data, std::size_t size) {
-  std::size_t written = 0;
-  while (written < size) {
-    const ssize_t result = ::write(fd, data + written, size - written);
-    if (result < 0 && errno == EINTR) {
-      continue;
-    }
-    if (result <= 0) {
-      break;
-    }
-    written += static_cast<std::size_t>(result);
-  }
-  return written;
+std::string_view asText(std::span<const unsigned char> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 void writeAt(int fd, off_t offset, std::uint32_t value) {
@@ -93,7 +84,7 @@ std::unique_ptr<WavSpeaker> WavSpeaker::open(const std::filesystem::path& path) 
   header.u16(kBitsPerSample);
   header.text("data");
   header.u32(0);
-  if (writeAll(fd, header.bytes().data(), header.bytes().size()) != kHeaderBytes) {
+  if (writeAll(fd, asText(header.bytes())).written != kHeaderBytes) {
     ::close(fd);
     return nullptr;
   }
@@ -131,7 +122,7 @@ void WavSpeaker::writeSamples(int frequency, std::int64_t samples) {
       bytes[2 * at + 1] = static_cast<unsigned char>(sample >> 8);
     }
     const std::size_t wanted = count * kBytesPerSample;
-    const std::size_t written = writeAll(fd_, bytes.data(), wanted);
+    const std::size_t written = writeAll(fd_, asText(std::span(bytes).first(wanted))).written;
     // Only whole samples count, so the data stays aligned.
     dataBytes_ += static_cast<std::uint32_t>(written & ~std::size_t{kBytesPerSample - 1});
     if (written < wanted) {

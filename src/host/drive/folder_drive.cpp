@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,8 @@
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include "host/write_all.h"
 
 namespace quorvel::host::drive {
 namespace {
@@ -21,14 +24,31 @@ std::string failureText(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
 }
 
+// A file too large for the process's limit must fail its write, not end the program.
+class IgnoreFileSizeLimit {
+ public:
+  IgnoreFileSizeLimit() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &previous_);
+  }
+  ~IgnoreFileSizeLimit() { sigaction(SIGXFSZ, &previous_, nullptr); }
+  IgnoreFileSizeLimit(const IgnoreFileSizeLimit&) = delete;
+  IgnoreFileSizeLimit& operator=(const IgnoreFileSizeLimit&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// The new contents go to a temporary file beside the old one, which is replaced only once they
+// are complete and on the disk: a failure at any point leaves the earlier file whole. The rename
+// replaces a symbolic link at the path instead of writing through it.
 class FolderFile : public OutputFile {
  public:
-  FolderFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
-  ~FolderFile() override {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
+  FolderFile(std::filesystem::path path, std::filesystem::path temporary, int fd)
+      : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd) {}
+  ~FolderFile() override { discard(); }
   FolderFile(const FolderFile&) = delete;
   FolderFile& operator=(const FolderFile&) = delete;
 
@@ -36,29 +56,45 @@ class FolderFile : public OutputFile {
     if (fd_ < 0) {
       throw DriveFailure(path_.string() + ": file is closed");
     }
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) {
-        continue;
-      }
-      if (written <= 0) {
-        throw DriveFailure(failureText(path_, written < 0 ? errno : ENOSPC));
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (const WriteResult result = writeAll(fd_, bytes); result.end != WriteEnd::done) {
+      throw DriveFailure(failureText(path_, result.error));
     }
   }
 
   void close() override {
-    const int fd = fd_;
-    fd_ = -1;
-    if (fd >= 0 && ::close(fd) != 0) {
-      throw DriveFailure(failureText(path_, errno));
+    if (fd_ < 0) {
+      return;
+    }
+    if (::fsync(fd_) != 0 || ::close(std::exchange(fd_, -1)) != 0 ||
+        ::rename(temporary_.c_str(), path_.c_str()) != 0) {
+      const int error = errno;
+      discard();
+      throw DriveFailure(failureText(path_, error));
+    }
+    temporary_.clear();
+    // The rename itself is on the disk only once its folder is.
+    if (const int folder = ::open(path_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0) {
+      ::fsync(folder);
+      ::close(folder);
     }
   }
 
  private:
+  void discard() {
+    if (fd_ >= 0) {
+      ::close(std::exchange(fd_, -1));
+    }
+    if (!temporary_.empty()) {
+      ::unlink(temporary_.c_str());
+      temporary_.clear();
+    }
+  }
+
   std::filesystem::path path_;
+  std::filesystem::path temporary_;
   int fd_;
+  IgnoreFileSizeLimit sizeLimit_;
 };
 
 std::filesystem::path homeFolder() {
@@ -105,11 +141,16 @@ std::filesystem::path FolderDrive::hostPath(std::string_view dosPath) const {
 
 std::unique_ptr<OutputFile> FolderDrive::openForOutput(std::string_view dosPath) {
   std::filesystem::path path = hostPath(dosPath);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+  // Named after the file and the process, and created only where no file of that name is.
+  std::filesystem::path temporary = path;
+  temporary.replace_filename("." + path.filename().string() + "." + std::to_string(::getpid()));
+  ::unlink(temporary.c_str());
+  const int fd =
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
   if (fd < 0) {
     throw DriveFailure(failureText(path, errno));
   }
-  return std::make_unique<FolderFile>(std::move(path), fd);
+  return std::make_unique<FolderFile>(std::move(path), std::move(temporary), fd);
 }
 
 void FolderDrive::makeDirectory(std::string_view dosPath) {

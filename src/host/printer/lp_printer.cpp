@@ -121,7 +121,7 @@ class LpJob : public PrintJob {
   LpJob& operator=(const LpJob&) = delete;
 
   void write(std::string_view bytes) override {
-    writeAll(input_.get(), cp437ToUtf8(bytes), timeOut_, kDeviceName);
+    writeToDevice(input_.get(), cp437ToUtf8(bytes), timeOut_, kDeviceName);
   }
 
   void finish() override {

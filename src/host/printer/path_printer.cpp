@@ -25,7 +25,9 @@ class PathJob : public PrintJob {
     }
   }
 
-  void write(std::string_view bytes) override { writeAll(device_.get(), bytes, timeOut_, name_); }
+  void write(std::string_view bytes) override {
+    writeToDevice(device_.get(), bytes, timeOut_, name_);
+  }
 
   void finish() override {
     if (const int error = device_.close(); error != 0) {

@@ -1,12 +1,12 @@
 #include "host/printer/posix_io.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "host/printer.h"
+#include "host/write_all.h"
 
 namespace quorvel::host::printer {
 
@@ -41,33 +41,17 @@ std::string errorText(int error) {
   return std::strerror(error);
 }
 
-void writeAll(int fd, std::string_view bytes, std::chrono::milliseconds timeOut,
-              std::string_view deviceName) {
-  using Clock = std::chrono::steady_clock;
+void writeToDevice(int fd, std::string_view bytes, std::chrono::milliseconds timeOut,
+                   std::string_view deviceName) {
   // The time-out counts from the last progress: a slow printer that keeps taking data is fine.
-  Clock::time_point deadline = Clock::now() + timeOut;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      deadline = Clock::now() + timeOut;
-      continue;
-    }
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written < 0 && errno != EAGAIN) {
-      throw PrinterFailure(PrinterFailureKind::deviceError,
-                           std::string(deviceName) + ": " + errorText(errno));
-    }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    pollfd wanted{fd, POLLOUT, 0};
-    if (left <= 0 || (::poll(&wanted, 1, static_cast<int>(left)) == 0)) {
-      throw PrinterFailure(PrinterFailureKind::timeOut,
-                           std::string(deviceName) + ": no data taken in time");
-    }
-    // poll failing with EINTR, or reporting an error on the descriptor: the next write tells.
+  const WriteResult result = writeAll(fd, bytes, timeOut);
+  if (result.end == WriteEnd::timedOut) {
+    throw PrinterFailure(PrinterFailureKind::timeOut,
+                         std::string(deviceName) + ": no data taken in time");
+  }
+  if (result.end != WriteEnd::done) {
+    throw PrinterFailure(PrinterFailureKind::deviceError,
+                         std::string(deviceName) + ": " + errorText(result.error));
   }
 }
 

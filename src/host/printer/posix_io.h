@@ -29,8 +29,8 @@ class FileDescriptor {
 
 // Writes all bytes to a descriptor that may be non-blocking, waiting at most `timeOut` for the
 // other side to take more. Throws PrinterFailure: timeOut, or deviceError when writing fails.
-void writeAll(int fd, std::string_view bytes, std::chrono::milliseconds timeOut,
-              std::string_view deviceName);
+void writeToDevice(int fd, std::string_view bytes, std::chrono::milliseconds timeOut,
+                   std::string_view deviceName);
 
 // The system's text for an errno value.
 std::string errorText(int error);

@@ -1,5 +1,6 @@
 #include "host/terminal/emergency_reset.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+
+#include "host/terminal/terminal_writer.h"
 
 namespace quorvel::host::terminal {
 namespace {
@@ -32,9 +35,20 @@ void resetNow() {
   if (!isArmed.exchange(false)) {
     return;
   }
+  // Nothing here may wait on a terminal that takes no output: held output is let go, the bytes
+  // go without blocking, and the settings do not wait for the output to drain.
+  releaseHeldOutput(armed.terminal);
+  const int flags = fcntl(armed.terminal, F_GETFL);
+  if (flags >= 0) {
+    fcntl(armed.terminal, F_SETFL, flags | O_NONBLOCK);
+  }
   [[maybe_unused]] const ssize_t written =
       write(armed.terminal, armed.bytes.data(), armed.byteCount);
-  tcsetattr(armed.terminal, TCSAFLUSH, &armed.settings);
+  if (flags >= 0) {
+    fcntl(armed.terminal, F_SETFL, flags);
+  }
+  tcsetattr(armed.terminal, TCSANOW, &armed.settings);
+  tcflush(armed.terminal, TCIFLUSH);
   if (armed.stderrCopy >= 0) {
     dup2(armed.stderrCopy, STDERR_FILENO);
   }
@@ -76,6 +90,17 @@ void armEmergencyReset(int terminalDescriptor, const termios& settings, std::str
   if (!exitHookInstalled) {
     exitHookInstalled = std::atexit(resetNow) == 0;
   }
+}
+
+void endFromSignalHandler(int exitStatus) {
+  if (isArmed) {
+    resetNow();
+    _exit(exitStatus);
+  }
+}
+
+void resetTerminalNow() {
+  resetNow();
 }
 
 void disarmEmergencyReset() {

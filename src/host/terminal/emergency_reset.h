@@ -12,5 +12,10 @@ namespace quorvel::host::terminal {
 void armEmergencyReset(int terminalDescriptor, const termios& settings, std::string_view resetBytes,
                        int stderrDescriptor);
 void disarmEmergencyReset();
+// Gives the terminal back at once, without waiting on it, and disarms.
+void resetTerminalNow();
+// From a signal handler: where the terminal is taken, gives it back and ends the process with
+// `exitStatus`; otherwise returns.
+void endFromSignalHandler(int exitStatus);
 
 }  // namespace quorvel::host::terminal

@@ -3,21 +3,27 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <system_error>
+
+#include "host/terminal/emergency_reset.h"
 
 namespace quorvel::host::terminal {
 namespace {
 
-// SIGCONT keeps its default of continuing the process; it is caught for a redraw after the
-// process was stopped from outside.
-constexpr std::array<int, 7> kCaughtSignals{SIGINT,  SIGQUIT,  SIGTERM, SIGHUP,
-                                            SIGTSTP, SIGWINCH, SIGCONT};
+// The exit status of a process ended by a signal, as a shell reports it.
+constexpr int kSignalExitBase = 128;
 
 int pipeEnds[2] = {-1, -1};
+volatile std::sig_atomic_t endAtOnce = 0;
 
 void onSignal(int signalNumber) {
+  if (endAtOnce != 0 && (signalNumber == SIGTERM || signalNumber == SIGHUP)) {
+    endFromSignalHandler(kSignalExitBase + signalNumber);
+  }
   const int savedErrno = errno;
   const auto byte = static_cast<unsigned char>(signalNumber);
   // A full pipe already holds enough to wake the program; losing a repeat does no harm.
@@ -67,11 +73,47 @@ std::vector<int> SignalPipe::take() {
   return arrived;
 }
 
+bool SignalPipe::jobControl() {
+  // The kernel drops a stop for a process group that no process of the session outside it can
+  // continue: the first ancestor outside the group must be of the same session.
+  const pid_t group = getpgrp();
+  const pid_t session = getsid(0);
+  pid_t ancestor = getppid();
+  while (ancestor > 1 && getpgid(ancestor) == group) {
+    std::ifstream stat("/proc/" + std::to_string(ancestor) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (name) state parent ...: the name may hold blanks and brackets, so from its last ')'.
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) {
+      return false;
+    }
+    std::istringstream fields(line.substr(nameEnd + 1));
+    char state = 0;
+    pid_t parent = 0;
+    if (!(fields >> state >> parent)) {
+      return false;
+    }
+    ancestor = parent;
+  }
+  return ancestor > 1 && getsid(ancestor) == session;
+}
+
 void SignalPipe::stopProcess() {
   signal(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
   // Here again once the shell has continued the process.
   catchSignal(SIGTSTP, nullptr);
+}
+
+SignalsEndAtOnce::SignalsEndAtOnce() : outer_(endAtOnce == 0) {
+  endAtOnce = 1;
+}
+
+SignalsEndAtOnce::~SignalsEndAtOnce() {
+  if (outer_) {
+    endAtOnce = 0;
+  }
 }
 
 }  // namespace quorvel::host::terminal

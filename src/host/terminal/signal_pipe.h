@@ -1,9 +1,15 @@
 #pragma once
 
+#include <array>
 #include <csignal>
 #include <vector>
 
 namespace quorvel::host::terminal {
+
+// SIGCONT keeps its default of continuing the process; it is caught for a redraw after the
+// process was stopped from outside.
+inline constexpr std::array<int, 7> kCaughtSignals{SIGINT,  SIGQUIT,  SIGTERM, SIGHUP,
+                                                   SIGTSTP, SIGWINCH, SIGCONT};
 
 // The signals that matter while the screen is up reach the program through a pipe that its waits
 // watch, so the handler does nothing but write a byte and the program acts on them between its
@@ -20,11 +26,27 @@ class SignalPipe {
   int readDescriptor() const;
   // The signals that have arrived since the last call, oldest first.
   std::vector<int> take();
+  // Whether a shell of this session can continue the process after a stop. Without one (a
+  // program started by `exec` in a pane, say) the kernel drops Ctrl+Z's stop.
+  static bool jobControl();
   // Stops the process as Ctrl+Z does in a shell, and returns once it is continued.
   void stopProcess();
 
  private:
-  struct sigaction previous_[7];
+  std::array<struct sigaction, kCaughtSignals.size()> previous_{};
+};
+
+// While one lives, SIGTERM and SIGHUP end the program in their handler, with the terminal given
+// back as far as it can be: the terminal library may sit in a write that no signal interrupts.
+class SignalsEndAtOnce {
+ public:
+  SignalsEndAtOnce();
+  ~SignalsEndAtOnce();
+  SignalsEndAtOnce(const SignalsEndAtOnce&) = delete;
+  SignalsEndAtOnce& operator=(const SignalsEndAtOnce&) = delete;
+
+ private:
+  bool outer_;
 };
 
 }  // namespace quorvel::host::terminal

@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_host.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "host/terminal/emergency_reset.h"
 #include "host/terminal/key_codes.h"
 #include "host/terminal/mouse_support.h"
+#include "host/terminal/terminal_writer.h"
 #include "host/terminal/text_output.h"
 
 namespace quorvel::host::terminal {
@@ -24,18 +26,12 @@ namespace {
 constexpr std::string_view kNoTerminal = "there is no terminal to read the player's input from";
 // The exit status of a process ended by a signal, as a shell reports it.
 constexpr int kSignalExitBase = 128;
+// How long a terminal that takes no output may keep the program from ending.
+constexpr std::chrono::milliseconds kLettingGoPatience{1'000};
 
-void writeAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-    if (written <= 0) {
-      if (written < 0 && errno == EINTR) {
-        continue;
-      }
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+// The terminal is gone: as good as a hangup.
+[[noreturn]] void terminalGone() {
+  throw ProgramInterrupted(kSignalExitBase + SIGHUP);
 }
 
 }  // namespace
@@ -60,6 +56,7 @@ bool TerminalHost::ensureScreen() {
   }
   // The handlers come first: the terminal library then leaves these signals to them.
   signals_ = std::make_unique<SignalPipe>();
+  const SignalsEndAtOnce whileTheLibraryWrites;
   if (!screen_.start()) {
     signals_.reset();
     screenUnavailable_ = true;
@@ -76,8 +73,19 @@ void TerminalHost::releaseScreen() {
   if (!screenTaken_) {
     return;
   }
+  if (waitForTerminal(STDOUT_FILENO, -1, kLettingGoPatience) != WriteEnd::done) {
+    // Given back without waiting on it; the library's last writes then go nowhere.
+    resetTerminalNow();
+    if (const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC); nowhere >= 0) {
+      dup2(nowhere, STDOUT_FILENO);
+      close(nowhere);
+    }
+  }
   disarmEmergencyReset();
-  screen_.stop();
+  {
+    const SignalsEndAtOnce whileTheLibraryWrites;
+    screen_.stop();
+  }
   signals_.reset();
   screenTaken_ = false;
 }
@@ -88,9 +96,27 @@ bool TerminalHost::held() const {
 
 void TerminalHost::present(const Frame& frame) {
   lastFrame_ = frame;
-  if (ensureScreen()) {
-    screen_.show(frame);
+  if (!ensureScreen()) {
+    return;
   }
+  for (;;) {
+    const WriteEnd ready = waitForTerminal(STDOUT_FILENO, signals_->readDescriptor());
+    if (ready == WriteEnd::done) {
+      break;
+    }
+    if (ready != WriteEnd::woken) {
+      terminalGone();
+    }
+    // A termination ends the program here; the rest wait for the next wait.
+    for (const int signalNumber : signals_->take()) {
+      if (signalNumber == SIGTERM || signalNumber == SIGHUP) {
+        throw ProgramInterrupted(kSignalExitBase + signalNumber);
+      }
+      arrivedSignals_.push_back(signalNumber);
+    }
+  }
+  const SignalsEndAtOnce whileTheLibraryWrites;
+  screen_.show(frame);
 }
 
 void TerminalHost::waitForEvents(std::optional<Clock::time_point> deadline,
@@ -118,15 +144,16 @@ void TerminalHost::waitForEvents(std::optional<Clock::time_point> deadline,
     // While the window is too small the game is held: even a wait with a deadline goes on.
     const Clock::time_point now = clock_.now();
     std::optional<Clock::time_point> wakeAt = held() ? std::nullopt : deadline;
-    if (wakeAt && now >= *wakeAt) {
-      return;
-    }
+    // Once the deadline has come, what the terminal already has is still read.
+    const bool lastLook = wakeAt && now >= *wakeAt;
     if (decoder_.incomplete()) {
       const Clock::time_point escapeEnds = lastInputAt_ + kEscapeDelay;
       wakeAt = wakeAt ? std::min(*wakeAt, escapeEnds) : escapeEnds;
     }
     int timeout = -1;
-    if (wakeAt) {
+    if (lastLook || !arrivedSignals_.empty()) {
+      timeout = 0;
+    } else if (wakeAt) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - now).count();
       timeout = static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
     }
@@ -137,12 +164,16 @@ void TerminalHost::waitForEvents(std::optional<Clock::time_point> deadline,
       }
       throw std::system_error(errno, std::generic_category(), "poll");
     }
-    if ((watched[1].revents & POLLIN) != 0) {
-      takeSignals(events);
-    }
+    // Input first: a click made before the window was enlarged came before the resize.
     if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
       readInput();
       route(decoded_, events);
+    }
+    if ((watched[1].revents & POLLIN) != 0 || !arrivedSignals_.empty()) {
+      takeSignals(events);
+    }
+    if (lastLook) {
+      return;
     }
   }
 }
@@ -158,8 +189,7 @@ void TerminalHost::readInput() {
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
     return;
   }
-  // The terminal is gone: as good as a hangup.
-  throw ProgramInterrupted(kSignalExitBase + SIGHUP);
+  terminalGone();
 }
 
 void TerminalHost::route(const std::vector<TerminalInput>& decoded,
@@ -180,7 +210,12 @@ void TerminalHost::route(const std::vector<TerminalInput>& decoded,
 }
 
 void TerminalHost::takeSignals(std::vector<InputEvent>& events) {
-  for (const int signalNumber : signals_->take()) {
+  std::vector<int> arrived;
+  arrived.swap(arrivedSignals_);
+  const std::vector<int> more = signals_->take();
+  arrived.insert(arrived.end(), more.begin(), more.end());
+  const SignalsEndAtOnce whileTheLibraryWrites;
+  for (const int signalNumber : arrived) {
     switch (signalNumber) {
       case SIGINT:
       case SIGQUIT:
@@ -211,6 +246,12 @@ void TerminalHost::takeSignals(std::vector<InputEvent>& events) {
 }
 
 void TerminalHost::suspend() {
+  // With nothing to continue the process, giving the terminal back would only let the rest of
+  // the input meet the shell's settings: a pasted Ctrl+S would stop output for good.
+  if (!SignalPipe::jobControl()) {
+    return;
+  }
+  const SignalsEndAtOnce whileTheLibraryWrites;
   screen_.pause();
   continueExpected_ = true;
   signals_->stopProcess();
@@ -230,9 +271,9 @@ void TerminalHost::finish(const Frame& finalFrame) {
                                  ? screen_.finalFrameText(finalFrame)
                                  : std::string{};
     releaseScreen();
-    writeAll(STDOUT_FILENO, text);
+    writeToTerminal(STDOUT_FILENO, text);
   } else {
-    writeAll(STDOUT_FILENO, plainTextRows(finalFrame, localeIsUtf8()));
+    writeToTerminal(STDOUT_FILENO, plainTextRows(finalFrame, localeIsUtf8()));
   }
   log_.reset();
 }

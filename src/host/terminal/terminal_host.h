@@ -74,6 +74,8 @@ class TerminalHost : public EventSource, public Display {
   InputDecoder decoder_;
   MouseGate mouseGate_;
   std::vector<TerminalInput> decoded_;
+  // Signals taken while waiting to draw, for the next wait.
+  std::vector<int> arrivedSignals_;
   // Keys (and releases) that came while the window was too small, for when it is large again.
   std::vector<InputEvent> heldBack_;
   Clock::time_point lastInputAt_{};

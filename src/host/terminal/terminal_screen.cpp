@@ -15,6 +15,7 @@
 
 #include "host/code_page_437.h"
 #include "host/terminal/legacy_glyphs.h"
+#include "host/terminal/terminal_writer.h"
 #include "host/terminal/text_output.h"
 #include "host/terminal/wrapped_text.h"
 
@@ -29,16 +30,6 @@ constexpr std::string_view kModesOn = "\x1B[?1000h\x1B[?1003h\x1B[?1006h\x1B[?20
 constexpr std::string_view kModesOff = "\x1B[?2004l\x1B[?1006l\x1B[?1003l\x1B[?1000l";
 
 constexpr int kDirectColours = 0x1000000;
-
-void writeAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-    if (written <= 0) {
-      return;  // a terminal that is gone takes nothing more
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
 
 std::string capability(const char* name) {
   const char* value = tigetstr(name);
@@ -150,7 +141,8 @@ void TerminalScreen::prepareFinalCodes() {
 }
 
 void TerminalScreen::writeModes(bool on) const {
-  writeAll(STDOUT_FILENO, on ? kModesOn : kModesOff);
+  // A terminal that is gone takes nothing more.
+  writeToTerminal(STDOUT_FILENO, on ? kModesOn : kModesOff);
 }
 
 void TerminalScreen::pause() {
@@ -167,6 +159,9 @@ void TerminalScreen::resume() {
     return;
   }
   paused_ = false;
+  // A Ctrl+S that came while the shell's settings were in force may hold output still.
+  reset_prog_mode();
+  releaseHeldOutput(STDOUT_FILENO);
   // The first refresh after endwin takes the terminal again: program modes, alternate screen.
   clearok(curscr, TRUE);
   refresh();
@@ -179,6 +174,7 @@ void TerminalScreen::reclaim() {
     return;
   }
   reset_prog_mode();
+  releaseHeldOutput(STDOUT_FILENO);
   writeModes(true);
   followResize();
 }
