@@ -5,9 +5,12 @@
 set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
 quorvel_install "${quorvel_build_packages[@]}" "${quorvel_test_packages[@]}" \
-  "${quorvel_check_packages[@]}"
+  "${quorvel_check_packages[@]}" "${quorvel_web_packages[@]}" "${quorvel_browser_packages[@]}"
 
-quorvel_build "$quorvel_root/build" -DBUILD_TESTING=ON -DQUORVEL_BENCH=ON -DQUORVEL_WERROR=ON
+# The browser edition first: the suite plays it in headless Chromium.
+quorvel_build_web "$quorvel_root/build-web" -DQUORVEL_WERROR=ON
+quorvel_build "$quorvel_root/build" -DBUILD_TESTING=ON -DQUORVEL_BENCH=ON -DQUORVEL_WERROR=ON \
+  -DQUORVEL_WEB_SITE="$quorvel_root/build-web/site"
 ctest --test-dir "$quorvel_root/build" --output-on-failure --parallel 2
 
 # Sanitizer reports go to files: the program under tmux sends its standard error to its log, and

@@ -11,6 +11,9 @@ quorvel_test_packages=(googletest libgtest-dev libgmock-dev tmux python3-pyte xv
 # The fuzzers (libFuzzer comes with clang's runtime), the benchmarks, and the Debian package's
 # tools and checker.
 quorvel_check_packages=(clang libclang-rt-dev libbenchmark-dev dpkg-dev lintian)
+# The browser edition, and the browser that tests it.
+quorvel_web_packages=(emscripten)
+quorvel_browser_packages=(chromium chromium-driver python3-selenium)
 
 quorvel_missing_packages() {
   local package
@@ -51,6 +54,18 @@ quorvel_build() {
   local build_dir=$1
   shift
   quorvel_build_target "$build_dir" all "$@"
+}
+
+# Configures and builds the browser edition in the given directory, with any extra CMake
+# arguments: the page in DIR/site.
+quorvel_build_web() {
+  local build_dir=$1
+  shift
+  # Debian's emscripten finds its JavaScript modules there.
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  emcmake cmake -S "$quorvel_root" -B "$build_dir" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
+    "$@" >/dev/null
+  cmake --build "$build_dir" --parallel "$(nproc 2>/dev/null || echo 2)"
 }
 
 quorvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -1,8 +1,11 @@
 #include "quiz/jump.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "console/colours.h"
 #include "quiz/quiz.h"
@@ -46,13 +49,17 @@ double jumpNumber(std::string_view jumpText) {
       !(std::isdigit(static_cast<unsigned char>(text.front())) != 0 || text.front() == '.')) {
     return 0;
   }
-  double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (error == std::errc::result_out_of_range) {
+  // The characters a decimal number can hold, for strtod to read as much of as it can (the
+  // browser build's library has no floating-point from_chars).
+  const std::size_t length = std::min(text.find_first_not_of("0123456789.eE+-"), text.size());
+  const std::string number(text.substr(0, length));
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(number.c_str(), &end);
+  if (errno == ERANGE) {
     return sign * HUGE_VAL;
   }
-  if (error != std::errc{}) {
+  if (end == number.c_str()) {
     return 0;
   }
   return std::nearbyint(sign * value);

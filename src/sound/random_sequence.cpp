@@ -1,7 +1,7 @@
 #include "sound/random_sequence.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace quorvel::sound {
 namespace {
@@ -13,8 +13,12 @@ constexpr float kFractionScale = 1.0f / static_cast<float>(1 << kFractionBits);
 }  // namespace
 
 void RandomSequence::seedRandom(float seconds) {
-  // Every bit of the time counts, hundredths included.
-  generator_.seed(std::bit_cast<std::uint32_t>(seconds));
+  // Every bit of the time counts, hundredths included. (memcpy, not std::bit_cast: the browser
+  // build's library has no bit_cast yet.)
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof seconds);
+  std::memcpy(&bits, &seconds, sizeof bits);
+  generator_.seed(bits);
 }
 
 float RandomSequence::randomFraction() {

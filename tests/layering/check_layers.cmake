@@ -1,8 +1,9 @@
-# Fails when a source file includes a layer above its own, when anything outside host/ and
-# main.cpp includes a host backend or a platform library's header (ncurses, SDL, emscripten),
-# or when host/text_mode/ does. Run with -DSOURCE_DIR=<the src folder>.
+# Fails when a source file includes a layer above its own, when anything outside host/ and the
+# programs' mains (main.cpp, and web_main.cpp for the browser) includes a host backend or a
+# platform library's header (ncurses, SDL, emscripten), or when host/text_mode/ does. Run with
+# -DSOURCE_DIR=<the src folder>.
 #
-# The layers, top down: main.cpp; quiz/ and app/; bank/ ui/ sound/ print/; console/; host/.
+# The layers, top down: the mains; quiz/ and app/; bank/ ui/ sound/ print/; console/; host/.
 set(rank_main 5)
 set(rank_quiz 4)
 set(rank_app 4)
@@ -20,7 +21,7 @@ endif()
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 set(faults "")
 foreach(source IN LISTS sources)
-  if(source STREQUAL "main.cpp")
+  if(source MATCHES "^(web_)?main\\.cpp$")
     set(layer main)
   else()
     string(REGEX MATCH "^[^/]+" layer "${source}")

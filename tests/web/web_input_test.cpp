@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "host/web/web_input.h"
+
+namespace quorvel::host::web {
+namespace {
+
+using namespace modifier;
+
+struct KeyCase {
+  std::string code;
+  std::string key;
+  unsigned modifiers;
+  std::optional<KeyEvent> expected;
+};
+
+TEST(DosKey, MapsTheKeysTheQuizReadsWithScanCodesAndShiftFlags) {
+  const KeyCase cases[] = {
+      {"Enter", "Enter", 0, KeyEvent{13, 28, 0}},
+      {"NumpadEnter", "Enter", kNumLock, KeyEvent{13, 28, 32 | 128}},
+      {"Escape", "Escape", 0, KeyEvent{27, 1, 0}},
+      {"Backspace", "Backspace", 0, KeyEvent{8, 14, 0}},
+      {"Digit8", "8", 0, KeyEvent{'8', 9, 0}},
+      {"Digit0", "0", kCapsLock, KeyEvent{'0', 11, 64}},
+      {"Numpad7", "7", kNumLock, KeyEvent{'7', 71, 32}},
+      {"Period", ".", 0, KeyEvent{'.', 52, 0}},
+      {"NumpadDecimal", ".", kNumLock, KeyEvent{'.', 83, 32}},
+      {"Minus", "-", 0, KeyEvent{'-', 12, 0}},
+      {"KeyF", "f", 0, KeyEvent{'f', 33, 0}},
+      {"KeyQ", "Q", kShift, KeyEvent{'Q', 16, 3}},
+      {"Space", " ", 0, KeyEvent{' ', 57, 0}},
+      // The layout decides the character, the physical key the scan code (a French keyboard).
+      {"KeyQ", "a", 0, KeyEvent{'a', 16, 0}},
+      {"Digit2", "\xC3\xA9", 0, KeyEvent{130, 3, 0}},  // é is code page 437's 130
+      // A character code page 437 does not have is no key for the quiz.
+      {"Digit5", "\xE2\x82\xAC", 0, std::nullopt},  // the euro sign
+      // Named keys that type nothing, Alt and the browser's own keys stay with the browser.
+      {"KeyE", "e", kAlt, std::nullopt},
+      {"ShiftLeft", "Shift", kShift, std::nullopt},
+      {"F5", "F5", 0, std::nullopt},
+      {"Tab", "Tab", 0, std::nullopt},
+      {"ArrowUp", "ArrowUp", 0, std::nullopt},
+      {"KeyR", "r", kCtrl, std::nullopt},
+      {"KeyL", "l", kMeta, std::nullopt},
+      {"Pause", "Pause", 0, std::nullopt},
+      {"ScrollLock", "ScrollLock", 0, std::nullopt},
+  };
+  for (const KeyCase& test : cases) {
+    EXPECT_EQ(dosKey(test.code, test.key, test.modifiers), test.expected)
+        << test.code << " \"" << test.key << "\" " << test.modifiers;
+  }
+}
+
+TEST(DosKey, GivesTheBreakKeysTheFlagsTheTrapsCompare) {
+  const KeyCase cases[] = {
+      // Ctrl+C with the lock states the traps tell apart: 36, 68 and 100 are trapped, 4 is not.
+      {"KeyC", "c", kCtrl, KeyEvent{3, 46, 4}},
+      {"KeyC", "c", kCtrl | kNumLock, KeyEvent{3, 46, 36}},
+      {"KeyC", "C", kCtrl | kCapsLock, KeyEvent{3, 46, 68}},
+      {"KeyC", "C", kCtrl | kNumLock | kCapsLock, KeyEvent{3, 46, 100}},
+      // Ctrl+Break is the grey Pause key: scan 70 with the extended prefix.
+      {"Pause", "Cancel", kCtrl, KeyEvent{0, 70, 132}},
+      {"Pause", "Pause", kCtrl | kNumLock | kCapsLock, KeyEvent{0, 70, 228}},
+      // Ctrl+Scroll Lock, the break of the older keyboards, comes without it.
+      {"ScrollLock", "ScrollLock", kCtrl, KeyEvent{0, 70, 4}},
+      {"ScrollLock", "ScrollLock", kCtrl | kCapsLock, KeyEvent{0, 70, 68}},
+  };
+  for (const KeyCase& test : cases) {
+    EXPECT_EQ(dosKey(test.code, test.key, test.modifiers), test.expected)
+        << test.code << " " << test.modifiers;
+  }
+}
+
+struct PointCase {
+  double x;
+  double y;
+  double width;
+  double height;
+  int row;
+  int column;
+};
+
+TEST(CanvasMouse, FindsTheCellUnderThePointAtAnyScale) {
+  const PointCase cases[] = {
+      {0, 0, 720, 540, 1, 1},
+      {8.99, 21.5, 720, 540, 1, 1},  // the last pixel of the first cell
+      {9, 21.6, 720, 540, 2, 2},     // the first of the second
+      {719.5, 539.5, 720, 540, 25, 80},
+      {1440 * 70.5 / 80, 1080 * 20.5 / 25, 1440, 1080, 21, 71},  // the middle of "exit" at 2x
+      {-5, -1, 720, 540, 1, 1},                                  // outside: the nearest cell
+      {900, 600, 720, 540, 25, 80},
+      {10, 10, 0, 0, 1, 1},  // a box not laid out yet
+  };
+  for (const PointCase& test : cases) {
+    const MouseEvent event =
+        canvasMouse(MouseAction::press, test.x, test.y, test.width, test.height);
+    EXPECT_EQ(event, (MouseEvent{MouseAction::press, test.row, test.column}))
+        << test.x << "," << test.y << " in " << test.width << "x" << test.height;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::host::web
