@@ -604,6 +604,8 @@ struct LoadCase {
   const char* arguments;
   bool onTerminal;  // in tmux with a mouse, ended with a click on exit; else with no terminal
   bool loadsSdl;
+
+  friend void PrintTo(const LoadCase& run, std::ostream* out) { *out << run.name; }
 };
 
 class LoadedLibraries : public TerminalSession, public testing::WithParamInterface<LoadCase> {};
