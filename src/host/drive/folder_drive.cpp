@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "host/ignored_signal.h"
 #include "host/write_all.h"
 
 namespace quorvel::host::drive {
@@ -23,23 +23,6 @@ constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 std::string failureText(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
 }
-
-// A file too large for the process's limit must fail its write, not end the program.
-class IgnoreFileSizeLimit {
- public:
-  IgnoreFileSizeLimit() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, &previous_);
-  }
-  ~IgnoreFileSizeLimit() { sigaction(SIGXFSZ, &previous_, nullptr); }
-  IgnoreFileSizeLimit(const IgnoreFileSizeLimit&) = delete;
-  IgnoreFileSizeLimit& operator=(const IgnoreFileSizeLimit&) = delete;
-
- private:
-  struct sigaction previous_ {};
-};
 
 // The new contents go to a temporary file beside the old one, which is replaced only once they
 // are complete and on the disk: a failure at any point leaves the earlier file whole. The rename
@@ -94,7 +77,8 @@ class FolderFile : public OutputFile {
   std::filesystem::path path_;
   std::filesystem::path temporary_;
   int fd_;
-  IgnoreFileSizeLimit sizeLimit_;
+  // A file too large for the process's limit must fail its write, not end the program.
+  IgnoredSignal sizeLimit_{SIGXFSZ};
 };
 
 std::filesystem::path homeFolder() {

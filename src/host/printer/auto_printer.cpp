@@ -66,21 +66,11 @@ std::optional<std::string> lpstatAnswer(std::chrono::milliseconds timeOut) {
     envp.push_back(variable.data());
   }
   envp.push_back(nullptr);
-  // lpstat starts with the signals as a fresh process has them, not as the game set them.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t signals;
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
-    sigaddset(&signals, signal);
-  }
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  const FreshSignals signals;
   char* argv[] = {const_cast<char*>(kLpstatCommand), const_cast<char*>("-d"), nullptr};
   pid_t child = -1;
-  const int error = posix_spawnp(&child, kLpstatCommand, &actions, &attributes, argv, envp.data());
-  posix_spawnattr_destroy(&attributes);
+  const int error =
+      posix_spawnp(&child, kLpstatCommand, &actions, signals.get(), argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   answerEnd.close();
   if (error != 0) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "host/ignored_signal.h"
 #include "host/printer/cp437.h"
 #include "host/printer/posix_io.h"
 
@@ -26,57 +27,26 @@ constexpr std::string_view kDeviceName = "lp";
 // Only when the kernel offers no process descriptor to wait on.
 constexpr std::chrono::milliseconds kExitPollInterval{10};
 
-// A write to an lp that has died must come back as EPIPE, not end the program with SIGPIPE.
-class IgnoreBrokenPipe {
- public:
-  IgnoreBrokenPipe() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previous_);
-  }
-  ~IgnoreBrokenPipe() { sigaction(SIGPIPE, &previous_, nullptr); }
-  IgnoreBrokenPipe(const IgnoreBrokenPipe&) = delete;
-  IgnoreBrokenPipe& operator=(const IgnoreBrokenPipe&) = delete;
-
- private:
-  struct sigaction previous_ {};
-};
-
 class SpawnSetup {
  public:
   explicit SpawnSetup(int jobInput) {
     posix_spawn_file_actions_init(&actions_);
-    posix_spawnattr_init(&attributes_);
     posix_spawn_file_actions_adddup2(&actions_, jobInput, STDIN_FILENO);
     // lp reports its request id on standard output, which would land on the player's screen.
     posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     // Nothing of ours (the terminal, the pipe's other end) leaks into lp.
     posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes_, &none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
-      sigaddset(&defaults, signal);
-    }
-    posix_spawnattr_setsigdefault(&attributes_, &defaults);
-    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   }
-  ~SpawnSetup() {
-    posix_spawnattr_destroy(&attributes_);
-    posix_spawn_file_actions_destroy(&actions_);
-  }
+  ~SpawnSetup() { posix_spawn_file_actions_destroy(&actions_); }
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
   const posix_spawn_file_actions_t* actions() const { return &actions_; }
-  const posix_spawnattr_t* attributes() const { return &attributes_; }
+  const posix_spawnattr_t* attributes() const { return signals_.get(); }
 
  private:
   posix_spawn_file_actions_t actions_;
-  posix_spawnattr_t attributes_;
+  FreshSignals signals_;
 };
 
 class LpJob : public PrintJob {
@@ -183,7 +153,8 @@ class LpJob : public PrintJob {
   pid_t child_ = -1;
   int status_ = 0;
   bool reaped_ = false;
-  IgnoreBrokenPipe brokenPipe_;
+  // A write to an lp that has died must come back as EPIPE, not end the program with SIGPIPE.
+  IgnoredSignal brokenPipe_{SIGPIPE};
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "host/printer/posix_io.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,6 +40,24 @@ int FileDescriptor::close() {
 
 std::string errorText(int error) {
   return std::strerror(error);
+}
+
+FreshSignals::FreshSignals() {
+  posix_spawnattr_init(&attributes_);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes_, &none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
+    sigaddset(&defaults, signal);
+  }
+  posix_spawnattr_setsigdefault(&attributes_, &defaults);
+  posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
+
+FreshSignals::~FreshSignals() {
+  posix_spawnattr_destroy(&attributes_);
 }
 
 void writeToDevice(int fd, std::string_view bytes, std::chrono::milliseconds timeOut,

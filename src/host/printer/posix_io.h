@@ -1,5 +1,7 @@
 #pragma once
 
+#include <spawn.h>
+
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -25,6 +27,21 @@ class FileDescriptor {
 
  private:
   int fd_ = -1;
+};
+
+// The spawn attributes of a helper command (lp, lpstat): it starts with the signals as a fresh
+// process has them, not as the game set them.
+class FreshSignals {
+ public:
+  FreshSignals();
+  ~FreshSignals();
+  FreshSignals(const FreshSignals&) = delete;
+  FreshSignals& operator=(const FreshSignals&) = delete;
+
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
 };
 
 // Writes all bytes to a descriptor that may be non-blocking, waiting at most `timeOut` for the
