@@ -7,6 +7,7 @@
 
 #include "host/code_page_437.h"
 #include "host/screen.h"
+#include "host/utf8_text.h"
 
 namespace quorvel::host::web {
 namespace {
@@ -110,31 +111,18 @@ std::uint8_t shiftFlags(unsigned modifiers) {
 }
 
 // The one character that `key` types, as a code page 437 code; nothing for a named key such as
-// "Shift", or a character the PC cannot show.
+// "Shift", or a character the PC cannot show. Below 128 only ASCII types itself: the control
+// glyphs there are no key's character.
 std::optional<std::uint8_t> typedCharacter(std::string_view key) {
-  if (key.size() == 1) {
-    const auto ascii = static_cast<unsigned char>(key[0]);
-    return ascii >= ' ' && ascii <= '~' ? std::optional<std::uint8_t>(ascii) : std::nullopt;
-  }
-  // Two or three bytes of UTF-8: one character of the Basic Multilingual Plane.
-  const auto byte = [key](std::size_t index) { return static_cast<unsigned char>(key[index]); };
-  char32_t code = 0;
-  if (key.size() == 2 && (byte(0) & 0xE0) == 0xC0 && (byte(1) & 0xC0) == 0x80) {
-    code = static_cast<char32_t>(((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F));
-  } else if (key.size() == 3 && (byte(0) & 0xF0) == 0xE0 && (byte(1) & 0xC0) == 0x80 &&
-             (byte(2) & 0xC0) == 0x80) {
-    code = static_cast<char32_t>(((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) |
-                                 (byte(2) & 0x3F));
-  } else {
+  const std::vector<char32_t> points = codePoints(key);
+  if (points.size() != 1) {
     return std::nullopt;
   }
-  // The codes below 128 are ASCII or control glyphs: only the upper half types a character.
-  for (std::size_t index = 128; index < kCodePage437.size(); ++index) {
-    if (kCodePage437[index] == code) {
-      return static_cast<std::uint8_t>(index);
-    }
+  const std::optional<std::uint8_t> code = codeForCharacter(points.front());
+  if (!code || (*code < 128 && (*code < ' ' || *code > '~'))) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return code;
 }
 
 constexpr std::uint8_t kEnter = 13;

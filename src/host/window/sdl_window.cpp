@@ -9,6 +9,7 @@
 
 #include "host/run_end.h"
 #include "host/text_mode/renderer.h"
+#include "host/utf8_text.h"
 #include "host/window/dos_keys.h"
 #include "host/window/frame_file.h"
 #include "host/window/viewport.h"
@@ -32,33 +33,6 @@ HeldKeys heldKeys(Uint16 modifiers) {
   return HeldKeys{(modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0,
                   (modifiers & KMOD_ALT) != 0, (modifiers & KMOD_NUM) != 0,
                   (modifiers & KMOD_CAPS) != 0};
-}
-
-// The code points of UTF-8 text; the bytes of a broken sequence are skipped.
-std::vector<char32_t> codePoints(const char* text) {
-  std::vector<char32_t> points;
-  for (const auto* at = reinterpret_cast<const unsigned char*>(text); *at != 0;) {
-    const unsigned lead = *at;
-    const int length = lead < 0x80         ? 1
-                       : (lead >> 5) == 6  ? 2
-                       : (lead >> 4) == 14 ? 3
-                       : (lead >> 3) == 30 ? 4
-                                           : 0;
-    if (length == 0) {
-      ++at;
-      continue;
-    }
-    char32_t point = length == 1 ? lead : lead & (0x7FU >> length);
-    int taken = 1;
-    for (; taken < length && (at[taken] & 0xC0) == 0x80; ++taken) {
-      point = (point << 6) | (at[taken] & 0x3FU);
-    }
-    if (taken == length) {
-      points.push_back(point);
-    }
-    at += taken;
-  }
-  return points;
 }
 
 class SdlWindow final : public WindowFrontEnd {
