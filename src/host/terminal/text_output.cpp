@@ -81,20 +81,10 @@ bool localeIsUtf8() {
 }
 
 std::string encodeCode(std::uint8_t code, bool pointerGlyphLoaded, bool utf8) {
-  const bool pointer = pointerGlyphLoaded && code == kPointerCharacter;
-  const char32_t character = pointer ? kPointerArrow : kCodePage437[code];
-  std::string out;
-  if (utf8) {
-    appendUtf8(out, character);
-    return out;
-  }
-  char bytes[MB_LEN_MAX];
-  std::mbstate_t state{};
-  const std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(character), &state);
-  if (length != static_cast<std::size_t>(-1)) {
-    return std::string(bytes, length);
-  }
-  return std::string(1, pointer ? kLegacyPointerArrow.ascii : kLegacyGlyphs[code].ascii);
+  const Glyph glyph = pointerGlyphLoaded && code == kPointerCharacter
+                          ? glyphOf(kPointerArrow, kLegacyPointerArrow, utf8, {})
+                          : glyphOf(kCodePage437[code], kLegacyGlyphs[code], utf8, {});
+  return std::string(glyph.bytes.data(), glyph.length);
 }
 
 std::string plainTextRows(const Frame& frame, bool utf8) {
