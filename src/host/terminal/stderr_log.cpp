@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,7 +92,13 @@ StderrLog::StderrLog(const std::optional<std::filesystem::path>& path, std::size
       pipeOut_ = ends[0];
       dup2(ends[1], STDERR_FILENO);
       close(ends[1]);
+      // The copier takes no signal: they all go to the quiz's thread, whose waits expect them.
+      sigset_t all;
+      sigset_t before;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, &before);
       copier_ = std::thread([this, log, limit] { copyToLog(log, limit); });
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
       return;
     }
     close(ends[0]);
@@ -110,7 +118,10 @@ void StderrLog::copyToLog(int log, std::size_t limit) {
   char bytes[4096];
   for (;;) {
     pollfd watched[2] = {{pipeOut_, POLLIN, 0}, {stopRead_, POLLIN, 0}};
-    if (poll(watched, 2, -1) < 0 && errno != EINTR) {
+    if (poll(watched, 2, -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
       break;
     }
     const bool stopping = (watched[1].revents & POLLIN) != 0;
