@@ -47,8 +47,25 @@ void appendPosition(int row, int column, std::string& out) {
   out += 'H';
 }
 
-// The motion along a row from a known column, without writing anything.
+// The motion to a column from one that is unknown (a wrap may be pending).
+void appendToColumn(int column, std::string& out) {
+  if (column == 1) {
+    out += '\r';
+    return;
+  }
+  std::string absolute;
+  appendMotion(column, 'G', absolute);
+  std::string fromStart = "\r";
+  appendMotion(column - 1, 'C', fromStart);
+  out += fromStart.size() < absolute.size() ? fromStart : absolute;
+}
+
+// The motion along a row from a column, 0 where it is unknown, without writing anything.
 void appendAlongRow(int from, int to, std::string& out) {
+  if (from == 0) {
+    appendToColumn(to, out);
+    return;
+  }
   if (to == from) {
     return;
   }
@@ -65,19 +82,6 @@ void appendAlongRow(int from, int to, std::string& out) {
     best = fromStart;
   }
   out += best;
-}
-
-// The motion to a column from one that is unknown (a wrap may be pending).
-void appendToColumn(int column, std::string& out) {
-  if (column == 1) {
-    out += '\r';
-    return;
-  }
-  std::string absolute;
-  appendMotion(column, 'G', absolute);
-  std::string fromStart = "\r";
-  appendMotion(column - 1, 'C', fromStart);
-  out += fromStart.size() < absolute.size() ? fromStart : absolute;
 }
 
 }  // namespace
@@ -234,11 +238,7 @@ void FrameEncoder::moveTo(int row, int column, const Frame& frame, std::string& 
   appendPosition(row, column, best);
   if (cursorRow_ == row) {
     std::string along;
-    if (cursorColumn_ == 0) {
-      appendToColumn(column, along);
-    } else {
-      appendAlongRow(cursorColumn_, column, along);
-    }
+    appendAlongRow(cursorColumn_, column, along);
     if (along.size() < best.size()) {
       best = along;
     }
@@ -268,11 +268,7 @@ void FrameEncoder::moveTo(int row, int column, const Frame& frame, std::string& 
     // Line feeds go straight down (output processing is off), and never scroll here: the rows
     // drawn are all on the terminal.
     std::string down(static_cast<std::size_t>(row - cursorRow_), '\n');
-    if (cursorColumn_ == 0) {
-      appendToColumn(column, down);
-    } else {
-      appendAlongRow(cursorColumn_, column, down);
-    }
+    appendAlongRow(cursorColumn_, column, down);
     if (down.size() < best.size()) {
       best = down;
     }
