@@ -6,8 +6,8 @@ is compared, cell by cell, with the text mode's image of the frame that the prog
 QUORVEL_WINDOW_FRAME_FILE. Each run has an X server (and a window manager) of its own, on a
 display number that Xvfb picks.
 
-Usage: window_session.py RUN PROGRAM WINDOW_CHECK POINTER_CHECK, RUN one of scale1, scale2,
-fullscreen, breaks.
+Usage: window_session.py RUN PROGRAM WINDOW_CHECK POINTER_CHECK X_ERROR_CHECK, RUN one of scale1,
+scale2, fullscreen, breaks, x-errors.
 Exit status 0 on success, 1 on a failure, 77 when Xvfb is not installed.
 """
 
@@ -106,8 +106,9 @@ class Desktop:
 class Tools:
     """The program under test and the test's own tools."""
 
-    def __init__(self, program, window_check, pointer_check):
+    def __init__(self, program, window_check, pointer_check, x_error_check):
         self.program, self.window_check, self.pointer_check = program, window_check, pointer_check
+        self.x_error_check = x_error_check
 
 
 class Game:
@@ -460,16 +461,24 @@ def breaks(desktop, tools, folder):
             game.stop()
 
 
+def x_errors(desktop, tools, folder):
+    """An X error the window's own SDL can cause as it closes does not end the program."""
+    done = run(tools.x_error_check, env=desktop.env, check=False)
+    if done.returncode != 0:
+        raise Failure(f"x_error_check ended with status {done.returncode}: {done.stderr.strip()}")
+
+
 RUNS = {
     "scale1": ((1024, 768), whole_game),
     "scale2": ((1920, 1080), scale2),
     "fullscreen": ((1600, 1200), fullscreen),
     "breaks": ((1024, 768), breaks),
+    "x-errors": ((1024, 768), x_errors),
 }
 
 
 def main():
-    if len(sys.argv) != 5 or sys.argv[1] not in RUNS:
+    if len(sys.argv) != 6 or sys.argv[1] not in RUNS:
         print(__doc__, file=sys.stderr)
         return 2
     if shutil.which("Xvfb") is None:
@@ -483,7 +492,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="quorvel-window-")
     desktop = Desktop(width, height, folder)
     try:
-        play(desktop, Tools(*sys.argv[2:5]), folder)
+        play(desktop, Tools(*sys.argv[2:6]), folder)
     except Failure as failure:
         print(f"FAILED: {failure}\n(screenshots and files in {folder})", file=sys.stderr)
         return 1

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "host/window/frame_file.h"
 #include "host/window/viewport.h"
 #include "host/window/window.h"
+#include "host/window/x11_errors.h"
 
 namespace quorvel::host::window {
 namespace {
@@ -56,6 +58,8 @@ class SdlWindow final : public WindowFrontEnd {
 
   const Clock& clock_;
   WindowSettings settings_;
+  // Outlives the video subsystem: the refusal it lets pass can arrive as SDL shuts down.
+  std::optional<LateWakeupTolerance> lateWakeups_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -77,6 +81,7 @@ SdlWindow::SdlWindow(const Clock& clock, const WindowSettings& settings)
   // many times the memory of the whole game, and the image changes seldom.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  lateWakeups_.emplace();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }
