@@ -3,11 +3,11 @@
 set -euo pipefail
 
 # Packages for building and playing; test.sh adds its own.
-quorvel_build_packages=(g++ cmake make pkg-config libncurses-dev libsdl2-dev zlib1g-dev
-  console-setup-linux)
+quorvel_build_packages=(g++ cmake make pkg-config libncurses-dev libsdl2-dev libx11-dev
+  zlib1g-dev console-setup-linux)
 quorvel_play_packages=(cups-client ncurses-term)
 quorvel_test_packages=(googletest libgtest-dev libgmock-dev tmux python3-pyte xvfb xauth xdotool
-  imagemagick openbox wmctrl libx11-dev libxfixes-dev)
+  imagemagick openbox wmctrl libxfixes-dev)
 # The fuzzers (libFuzzer comes with clang's runtime), the benchmarks, and the Debian package's
 # tools and checker.
 quorvel_check_packages=(clang libclang-rt-dev libbenchmark-dev dpkg-dev lintian)
