@@ -103,6 +103,17 @@ class Desktop:
                 process.wait()
 
 
+def with_leak_suppressions(env):
+    """For the sanitizer build: a leak in the system's D-Bus library, which SDL's video brings
+    up, is not the game's."""
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "lsan_suppressions.txt")
+    env["LSAN_OPTIONS"] = ":".join(
+        filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions,
+                      "print_suppressions=0"]))
+    return env
+
+
 class Tools:
     """The program under test and the test's own tools."""
 
@@ -119,13 +130,7 @@ class Game:
         self.frame_file = os.path.join(folder, name + "-frame.txt")
         self.printer = os.path.join(folder, name + "-printer.prn")
         self.wav = os.path.join(folder, name + ".wav")
-        env = dict(desktop.env, QUORVEL_WINDOW_FRAME_FILE=self.frame_file)
-        # For the sanitizer build: a leak in the system's D-Bus library is not the game's.
-        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                    "lsan_suppressions.txt")
-        env["LSAN_OPTIONS"] = ":".join(
-            filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions,
-                          "print_suppressions=0"]))
+        env = with_leak_suppressions(dict(desktop.env, QUORVEL_WINDOW_FRAME_FILE=self.frame_file))
         # No terminal: "auto" must choose the window by itself.
         self.process = subprocess.Popen(
             [tools.program, "--printer", self.printer, "--sound", "wav:" + self.wav,
@@ -463,7 +468,7 @@ def breaks(desktop, tools, folder):
 
 def x_errors(desktop, tools, folder):
     """An X error the window's own SDL can cause as it closes does not end the program."""
-    done = run(tools.x_error_check, env=desktop.env, check=False)
+    done = run(tools.x_error_check, env=with_leak_suppressions(dict(desktop.env)), check=False)
     if done.returncode != 0:
         raise Failure(f"x_error_check ended with status {done.returncode}: {done.stderr.strip()}")
 
