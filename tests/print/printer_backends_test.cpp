@@ -17,6 +17,7 @@
 #include "host/printer/printer_choice.h"
 #include "print/printing.h"
 #include "print_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace quorvel::host::printer {
 namespace {
@@ -93,6 +94,23 @@ TEST(PathPrinter, DeviceThatTakesNothingIsDeviceError) {
   } catch (const PrinterFailure& failure) {
     EXPECT_EQ(failure.kind(), PrinterFailureKind::deviceError);
   }
+}
+
+TEST(PathPrinter, FileSizeLimitIsADeviceError) {
+  TemporaryFolder folder;
+  const std::filesystem::path file = folder.path() / "printout.txt";
+  PathPrinter printer(file);
+  const int ended = quorvel::testing::withFileSizeLimit(16, [&] {
+    const auto job = printer.beginJob();
+    try {
+      job->write(std::string(100, 'x'));
+    } catch (const PrinterFailure& failure) {
+      return failure.kind() == PrinterFailureKind::deviceError;
+    }
+    return false;
+  });
+  EXPECT_EQ(ended, 0) << "the size limit ended the program, or the write did not fail";
+  EXPECT_EQ(fileText(file), std::string(16, 'x'));
 }
 
 // lp, played by stand-in scripts on PATH.

@@ -2,14 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +12,7 @@
 #include "host/drive/folder_drive.h"
 #include "host/headless/memory_printer.h"
 #include "print_fixture.h"
+#include "support/file_size_limit.h"
 #include "ui/mouse.h"
 #include "ui/pc_services.h"
 
@@ -25,6 +21,7 @@ namespace {
 
 using testing::crLfLines;
 using testing::FixtureBank;
+using testing::withFileSizeLimit;
 
 std::string padded(std::string text, std::size_t width = 80) {
   text.resize(std::max(text.size(), width), ' ');
@@ -291,19 +288,6 @@ TEST_F(PrintingTest, DriveThatCannotBeMadeEndsInTheSecondStagePrompt) {
   EXPECT_TRUE(screen.blankExcept({23}));
   EXPECT_EQ(testing::fileText(driveFolder()), "in the way");
   EXPECT_FALSE(printing.exportedFile());
-}
-
-// Runs `body` in a child process whose files may grow to `limit` bytes at most, and tells how
-// it ended: its exit status, or -1 for a signal (SIGXFSZ, say).
-int withFileSizeLimit(rlim_t limit, const std::function<bool()>& body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const rlimit small{limit, limit};
-    _exit(setrlimit(RLIMIT_FSIZE, &small) == 0 && body() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(PrintingTest, ExportOverTheFileSizeLimitFailsAndLeavesTheEarlierExportWhole) {

@@ -21,6 +21,7 @@
 #include "host/sdl_module/module_loader.h"
 #include "sound/music_player.h"
 #include "sound/speaker_output.h"
+#include "support/file_size_limit.h"
 #include "wav_reader.h"
 
 namespace quorvel::host::audio {
@@ -118,6 +119,25 @@ TEST(WavSpeaker, FileIsCompleteWhenTheProgramIsKilled) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
   expectWrongTuneA(readWav(file.path()));
+}
+
+TEST(WavSpeaker, FileSizeLimitEndsTheSoundNotTheProgram) {
+  ScratchFile file("quorvel-limited-wav");
+  // Room for the header and part of the first tone.
+  constexpr rlim_t kLimit = 4096;
+  const int ended = quorvel::testing::withFileSizeLimit(kLimit, [&] {
+    headless::HeadlessHost host;
+    std::unique_ptr<WavSpeaker> speaker = WavSpeaker::open(file.path());
+    if (!speaker) {
+      return false;
+    }
+    playWrongTuneA(*speaker, host);
+    return true;
+  });
+  EXPECT_EQ(ended, 0) << "the size limit ended the program";
+  // The header still matches the samples that got in.
+  EXPECT_FALSE(readWav(file.path()).empty());
+  EXPECT_EQ(sound::testing::fileBytes(file.path()).size(), kLimit);
 }
 
 TEST(WavSpeaker, OpenGivesNothingWhereNoFileCanBeMade) {

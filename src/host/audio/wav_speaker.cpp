@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <limits>
 #include <span>
 #include <string_view>
 
+#include "host/ignored_signal.h"
 #include "host/write_all.h"
 
 namespace quorvel::host::audio {
@@ -104,6 +106,8 @@ void WavSpeaker::queueTone(int frequency, std::int64_t samples) {
   if (failed_ || samples <= 0) {
     return;
   }
+  // A file that reaches the process's size limit must end the sound, not the game.
+  const IgnoredSignal sizeLimit(SIGXFSZ);
   writeSamples(frequency, samples);
   writeSizes();
 }

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <csignal>
 #include <utility>
 
+#include "host/ignored_signal.h"
 #include "host/printer/posix_io.h"
 
 namespace quorvel::host::printer {
@@ -26,6 +28,8 @@ class PathJob : public PrintJob {
   }
 
   void write(std::string_view bytes) override {
+    // A file that reaches the process's size limit is a device error, not the end of the game.
+    const IgnoredSignal sizeLimit(SIGXFSZ);
     writeToDevice(device_.get(), bytes, timeOut_, name_);
   }
 
