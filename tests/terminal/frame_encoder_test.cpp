@@ -249,10 +249,26 @@ TEST_P(ReplayedEncoding, FollowsRandomChangesExactly) {
   }
 }
 
+std::string depthName(ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::none:
+      return "none";
+    case ColourDepth::basic8:
+      return "basic8";
+    case ColourDepth::standard16:
+      return "standard16";
+    case ColourDepth::palette256:
+      return "palette256";
+    case ColourDepth::direct:
+      return "direct";
+  }
+  return "unknown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, ReplayedEncoding,
                          testing::Values(ColourDepth::palette256, ColourDepth::direct),
                          [](const testing::TestParamInfo<ColourDepth>& depth) {
-                           return depth.param == ColourDepth::direct ? "direct" : "palette256";
+                           return depthName(depth.param);
                          });
 
 // Two frames on a blank screen: the first writes 'x' at `from`, the second 'y' at `to`.
@@ -330,7 +346,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourChange{ColourDepth::standard16, 4, "\x1B[31m"},
                     ColourChange{ColourDepth::basic8, 14, "\x1B[1;33m"},
                     ColourChange{ColourDepth::basic8, 0, ""},
-                    ColourChange{ColourDepth::none, 15, "\x1B(B\x1B[m\x1B[7m\x1B[1m"}));
+                    ColourChange{ColourDepth::none, 15, "\x1B(B\x1B[m\x1B[7m\x1B[1m"}),
+    [](const testing::TestParamInfo<ColourChange>& change) {
+      return depthName(change.param.depth) + "Colour" + std::to_string(change.param.foreground);
+    });
 
 TEST(FrameEncoder, MovesThePointerAsTwoCellsAndShowsTheCursorOnlyWhereAsked) {
   FrameEncoder encoder(xtermCodes(ColourDepth::palette256));
