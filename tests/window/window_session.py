@@ -104,8 +104,9 @@ class Desktop:
 
 
 def with_leak_suppressions(env):
-    """For the sanitizer build: a leak in the system's D-Bus library, which SDL's video brings
-    up, is not the game's."""
+    """A copy of `env` for the sanitizer build: a leak in the system's D-Bus library, which SDL's
+    video brings up, is not the game's."""
+    env = dict(env)
     suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "lsan_suppressions.txt")
     env["LSAN_OPTIONS"] = ":".join(
@@ -468,7 +469,7 @@ def breaks(desktop, tools, folder):
 
 def x_errors(desktop, tools, folder):
     """An X error the window's own SDL can cause as it closes does not end the program."""
-    done = run(tools.x_error_check, env=with_leak_suppressions(dict(desktop.env)), check=False)
+    done = run(tools.x_error_check, env=with_leak_suppressions(desktop.env), check=False)
     if done.returncode != 0:
         raise Failure(f"x_error_check ended with status {done.returncode}: {done.stderr.strip()}")
 

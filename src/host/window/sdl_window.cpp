@@ -58,8 +58,9 @@ class SdlWindow final : public WindowFrontEnd {
 
   const Clock& clock_;
   WindowSettings settings_;
-  // Outlives the video subsystem: the refusal it lets pass can arrive as SDL shuts down.
-  std::optional<LateWakeupTolerance> lateWakeups_;
+  // Made before SDL's video starts (in the constructor's body) and gone only after it has shut
+  // down: the refusal it lets pass can arrive as SDL closes its connections.
+  LateWakeupTolerance lateWakeups_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -81,7 +82,6 @@ SdlWindow::SdlWindow(const Clock& clock, const WindowSettings& settings)
   // many times the memory of the whole game, and the image changes seldom.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  lateWakeups_.emplace();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }

@@ -29,12 +29,13 @@ LateWakeupTolerance::LateWakeupTolerance() {
   // The same Xlib that SDL loads for itself; the program does not link it. Without it SDL
   // cannot use X11 either, and there is nothing to do.
   library_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-  const SetErrorHandler setHandler = library_ != nullptr ? errorHandlerSetter(library_) : nullptr;
+  if (library_ == nullptr) {
+    return;
+  }
+  const SetErrorHandler setHandler = errorHandlerSetter(library_);
   if (setHandler == nullptr) {
-    if (library_ != nullptr) {
-      dlclose(library_);
-      library_ = nullptr;
-    }
+    dlclose(library_);
+    library_ = nullptr;
     return;
   }
   previousHandler = setHandler(&letLateWakeupPass);
