@@ -9,7 +9,9 @@ constexpr std::string_view kQueuePrefix = "lp:";
 constexpr std::string_view kWavPrefix = "wav:";
 
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string quotedText = "'";
+  quotedText.append(text).push_back('\'');
+  return quotedText;
 }
 
 UsageError error(std::string_view message) {

@@ -145,11 +145,11 @@ void TextConsole::printFormatted(std::string_view pattern, std::int16_t number,
       const std::size_t places = pattern.find_first_not_of('#', at) == std::string_view::npos
                                      ? pattern.size() - at
                                      : pattern.find_first_not_of('#', at) - at;
-      std::string digits = std::to_string(number);
+      const std::string digits = std::to_string(number);
       if (digits.size() > places) {
-        digits.insert(0, "%");
+        out += '%';
       } else {
-        digits.insert(0, places - digits.size(), ' ');
+        out.append(places - digits.size(), ' ');
       }
       out += digits;
       at += places;
