@@ -7,7 +7,7 @@ QUORVEL_WINDOW_FRAME_FILE. Each run has an X server (and a window manager) of it
 display number that Xvfb picks.
 
 Usage: window_session.py RUN PROGRAM WINDOW_CHECK POINTER_CHECK X_ERROR_CHECK, RUN one of scale1,
-scale2, fullscreen, breaks, x-errors.
+scale2, fullscreen, breaks, locks, x-errors.
 Exit status 0 on success, 1 on a failure, 77 when Xvfb is not installed.
 """
 
@@ -467,6 +467,31 @@ def breaks(desktop, tools, folder):
             game.stop()
 
 
+def locks(desktop, tools, folder):
+    """A lock key changes its lock and queues no key: the Escape typed after it is the key that
+    the next question's test reads, and ends the game there."""
+    for name, keys in (
+            # With the lock on, Ctrl+C is one of the trapped combinations: swallowed.
+            ("caps-lock", ["Caps_Lock", "ctrl+c", "Caps_Lock", "Escape"]),
+            ("num-lock", ["Num_Lock", "ctrl+c", "Num_Lock", "Escape"]),
+            ("scroll-lock", ["Scroll_Lock", "Scroll_Lock", "Escape"])):
+        game = Game(desktop, tools, folder, name)
+        try:
+            start_quiz(game)
+            game.keys(*keys)
+            answer(game, "a")
+            game.click("next")
+            wait_for(lambda: game.process.poll() is not None or game.question_number() != 1,
+                     lambda: f"{name}: the end of the game:\n" + game.dump())
+            if game.process.poll() is None:
+                raise Failure(f"{name}: the next question came, the Escape still waiting:\n"
+                              + game.dump())
+            if game.process.returncode != 0:
+                raise Failure(f"{name}: the program ended with status {game.process.returncode}")
+        finally:
+            game.stop()
+
+
 def x_errors(desktop, tools, folder):
     """An X error the window's own SDL can cause as it closes does not end the program."""
     done = run(tools.x_error_check, env=with_leak_suppressions(desktop.env), check=False)
@@ -479,6 +504,7 @@ RUNS = {
     "scale2": ((1920, 1080), scale2),
     "fullscreen": ((1600, 1200), fullscreen),
     "breaks": ((1024, 768), breaks),
+    "locks": ((1024, 768), locks),
     "x-errors": ((1024, 768), x_errors),
 }
 
