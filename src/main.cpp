@@ -26,6 +26,7 @@
 #include "host/sdl_module/module_loader.h"
 #include "host/system_clock.h"
 #include "host/terminal/terminal_host.h"
+#include "host/window/desktop_probe.h"
 #include "host/window/window.h"
 #include "quiz/machine.h"
 
@@ -111,10 +112,6 @@ int runQuiz(const app::Options& options, const host::Clock& clock, host::Speaker
   return status;
 }
 
-bool displayServerNamed() {
-  return environmentValue("DISPLAY").has_value() || environmentValue("WAYLAND_DISPLAY").has_value();
-}
-
 int play(const app::Options& options) {
   const host::SystemClock clock;
   // The WAV file is opened before the screen is taken, so that a failure is told plainly.
@@ -127,8 +124,9 @@ int play(const app::Options& options) {
     }
   }
   const bool onTerminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
-  if (app::chooseFrontEnd(options.display, onTerminal, displayServerNamed()) ==
-      app::FrontEnd::window) {
+  // Asked only off a terminal, the one place where the answer matters.
+  const bool desktop = !onTerminal && host::window::desktopAnswers(environmentValue);
+  if (app::chooseFrontEnd(options.display, onTerminal, desktop) == app::FrontEnd::window) {
     host::window::WindowSettings settings;
     settings.aspect = options.aspect == app::PixelShape::monitor ? host::window::Aspect::monitor
                                                                  : host::window::Aspect::square;
@@ -143,7 +141,7 @@ int play(const app::Options& options) {
     return runQuiz(
         options, clock, *speaker, *window, *window, true, [](const host::Frame&) {}, [] {});
   }
-  host::terminal::TerminalHost terminal(clock, environmentValue);
+  host::terminal::TerminalHost terminal(clock, environmentValue, desktop);
   if (!speaker) {
     // A run without a mouse ends at once: it opens no sound device, whose library would print
     // its complaints on the terminal.
