@@ -25,6 +25,7 @@
 #include "host/run_end.h"
 #include "host/sdl_module/module_loader.h"
 #include "host/system_clock.h"
+#include "host/terminal/stderr_log.h"
 #include "host/terminal/terminal_host.h"
 #include "host/window/desktop_probe.h"
 #include "host/window/window.h"
@@ -72,8 +73,8 @@ std::unique_ptr<host::Speaker> openSpeaker(const app::SoundMode& mode, const hos
 
 // The window lives in the SDL module with the sound card, so that a terminal game never maps SDL.
 std::unique_ptr<host::window::WindowFrontEnd> openModuleWindow(
-    const host::Clock& clock, const host::window::WindowSettings& settings) {
-  const host::sdl_module::Factories* factories = host::sdl_module::installedFactories();
+    const host::sdl_module::Factories* factories, const host::Clock& clock,
+    const host::window::WindowSettings& settings) {
   if (factories == nullptr) {
     throw std::runtime_error("the window needs the program's SDL module, which cannot be loaded");
   }
@@ -133,13 +134,22 @@ int play(const app::Options& options) {
     if (const std::optional<std::string> frameFile = environmentValue(kFrameFileVariable)) {
       settings.frameFile = std::filesystem::path(*frameFile);
     }
-    const std::unique_ptr<host::window::WindowFrontEnd> window = openModuleWindow(clock, settings);
+    // Loaded first, so that why a module cannot be loaded is told on standard error.
+    const host::sdl_module::Factories* module = host::sdl_module::installedFactories();
+    // What the libraries print as the window and the sound card open (Wayland's client without
+    // a runtime folder, ALSA without a sound card) goes to the log, as in the terminal. The
+    // program's own message after a failure goes to standard error, once the log lets it go.
+    std::optional<host::terminal::StderrLog> log(std::in_place,
+                                                 host::terminal::logFilePath(environmentValue));
+    const std::unique_ptr<host::window::WindowFrontEnd> window =
+        openModuleWindow(module, clock, settings);
     if (!speaker) {
       speaker = openSpeaker(options.sound, clock);
     }
-    // A window needs no giving back: it closes when the program ends.
+    // The window needs no giving back, as it closes when the program ends; standard error does.
     return runQuiz(
-        options, clock, *speaker, *window, *window, true, [](const host::Frame&) {}, [] {});
+        options, clock, *speaker, *window, *window, true, [](const host::Frame&) {},
+        [&log] { log.reset(); });
   }
   host::terminal::TerminalHost terminal(clock, environmentValue, desktop);
   if (!speaker) {
