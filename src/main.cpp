@@ -125,8 +125,9 @@ int play(const app::Options& options) {
     }
   }
   const bool onTerminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
-  // Asked only off a terminal, the one place where the answer matters.
-  const bool desktop = !onTerminal && host::window::desktopAnswers(environmentValue);
+  // Asked only off a terminal, and only where the window is not chosen already.
+  const bool desktop = !onTerminal && options.display != app::DisplayMode::window &&
+                       host::window::desktopAnswers(environmentValue);
   if (app::chooseFrontEnd(options.display, onTerminal, desktop) == app::FrontEnd::window) {
     host::window::WindowSettings settings;
     settings.aspect = options.aspect == app::PixelShape::monitor ? host::window::Aspect::monitor

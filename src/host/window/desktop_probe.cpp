@@ -79,13 +79,13 @@ bool xServerAnswers(std::string_view display) {
     return false;
   }
   const int port = kXTcpPortBase + number;
-  const bool tcpPort = port <= kLargestTcpPort;
+  const bool hasTcpPort = port <= kLargestTcpPort;
   if (protocol != "unix" && !host.empty() && host != "unix") {
-    return tcpPort && tcpAnswers(host, port);
+    return hasTcpPort && tcpAnswers(host, port);
   }
   const std::string socket = std::string(kXSocketBase) + std::to_string(number);
   return unixSocketAnswers(socket, true) || unixSocketAnswers(socket, false) ||
-         (protocol.empty() && host.empty() && tcpPort && tcpAnswers(kLocalHost, port));
+         (protocol.empty() && host.empty() && hasTcpPort && tcpAnswers(kLocalHost, port));
 }
 
 // WAYLAND_DISPLAY is a socket's path, or its name in the user's runtime folder.
