@@ -69,7 +69,7 @@ class Desktop:
     """Xvfb with openbox, on a free display."""
 
     def __init__(self, width, height, folder):
-        self.width, self.height, self.folder = width, height, folder
+        self.width, self.height = width, height
         reader, writer = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{width}x{height}x24",
@@ -554,8 +554,8 @@ def no_display(desktop, tools, folder):
             raise Failure(f"{name}: status {done.returncode}, output {done.stdout!r}, standard "
                           f"error {done.stderr!r}; wanted {status}, {stdout!r}, {stderr!r}")
     # Wayland's client, asked by SDL without a runtime folder, said so in the log.
-    if "XDG_RUNTIME_DIR" not in log_text(desktop.folder):
-        raise Failure("the log lacks what the libraries said:\n" + log_text(desktop.folder))
+    if "XDG_RUNTIME_DIR" not in log_text(folder):
+        raise Failure("the log lacks what the libraries said:\n" + log_text(folder))
 
 
 def library_messages(desktop, tools, folder):
