@@ -119,7 +119,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   return options;
 }
 
-FrontEnd chooseFrontEnd(DisplayMode mode, bool onTerminal, bool displayServerNamed) {
+FrontEnd chooseFrontEnd(DisplayMode mode, bool onTerminal, bool desktopAnswers) {
   switch (mode) {
     case DisplayMode::terminal:
       return FrontEnd::terminal;
@@ -128,7 +128,7 @@ FrontEnd chooseFrontEnd(DisplayMode mode, bool onTerminal, bool displayServerNam
     case DisplayMode::automatic:
       break;
   }
-  return !onTerminal && displayServerNamed ? FrontEnd::window : FrontEnd::terminal;
+  return !onTerminal && desktopAnswers ? FrontEnd::window : FrontEnd::terminal;
 }
 
 }  // namespace quorvel::app

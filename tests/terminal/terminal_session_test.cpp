@@ -32,6 +32,10 @@ using namespace std::chrono_literals;
 constexpr const char* kProgram = QUORVEL_PROGRAM;
 constexpr const char* kProbe = QUORVEL_PROBE;
 constexpr auto kPatience = 15s;
+// For env: no desktop named, or one named where no X server is (a number far above those that
+// Xvfb -displayfd takes).
+constexpr const char* kNoDisplay = "-u DISPLAY -u WAYLAND_DISPLAY";
+constexpr const char* kDeadDisplay = "-u WAYLAND_DISPLAY DISPLAY=:5987";
 
 struct Output {
   std::string text;
@@ -604,6 +608,8 @@ struct LoadCase {
   const char* arguments;
   bool onTerminal;  // in tmux with a mouse, ended with a click on exit; else with no terminal
   bool loadsSdl;
+  // Options and variables for env, before the program's own.
+  const char* environment = "";
 
   friend void PrintTo(const LoadCase& run, std::ostream* out) { *out << run.name; }
 };
@@ -611,9 +617,9 @@ struct LoadCase {
 class LoadedLibraries : public TerminalSession, public testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadedLibraries, TakeSdlOnlyForTheSoundCard) {
-  const std::string traced =
-      std::string("env LD_DEBUG=libs LD_DEBUG_OUTPUT=ld SDL_AUDIODRIVER=dummy '") + kProgram +
-      "' " + GetParam().arguments;
+  const std::string traced = std::string("env ") + GetParam().environment +
+                             " LD_DEBUG=libs LD_DEBUG_OUTPUT=ld SDL_AUDIODRIVER=dummy '" +
+                             kProgram + "' " + GetParam().arguments;
   std::string log;
   if (GetParam().onTerminal) {
     Pane pane(std::string("libraries-") + GetParam().name, 80, 25, traced);
@@ -626,10 +632,11 @@ TEST_P(LoadedLibraries, TakeSdlOnlyForTheSoundCard) {
         fs::temp_directory_path() /
         (std::string("quorvel-libraries-") + GetParam().name + "-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    EXPECT_EQ(
-        runCommand("cd '" + folder.string() + "' && " + traced + " </dev/null >/dev/null 2>&1")
-            .status,
-        0);
+    // Bounded: a run that opened a window where no one sees it would wait for ever.
+    EXPECT_EQ(runCommand("cd '" + folder.string() + "' && timeout 20 " + traced +
+                         " </dev/null >/dev/null 2>&1")
+                  .status,
+              0);
     log = loadedLibraries(folder);
     fs::remove_all(folder);
   }
@@ -643,6 +650,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LoadCase{"help", "--help", false, false},
                     LoadCase{"version", "--version", false, false},
                     LoadCase{"noMouse", "", false, false},
+                    // With no desktop to answer, "auto" does not try the window to find out.
+                    LoadCase{"noDisplay", "--sound none", false, false, kNoDisplay},
+                    LoadCase{"deadDisplay", "--sound none", false, false, kDeadDisplay},
+                    LoadCase{"deadDisplaySoundCard", "", false, false, kDeadDisplay},
                     LoadCase{"soundNone", "--sound none", true, false},
                     LoadCase{"soundWav", "--sound wav:effects.wav", true, false},
                     LoadCase{"soundAuto", "", true, true}),
@@ -762,12 +773,16 @@ TEST(ProgramEnd, DropsTheMouseReportsStillOnTheirWayToIt) {
 }
 
 TEST(ProgramInAPipe, SaysThereIsNoMouseDriverAndWhyAndEndsWithZero) {
-  const Output output = runCommand(std::string("'") + kProgram + "' --sound none < /dev/null 2>&1");
-  EXPECT_EQ(output.status, 0);
-  EXPECT_EQ(output.text,
-            "Mousedriver not installed.\n"
-            "quorvel: standard input is not a terminal; run it in a terminal, or use --display "
-            "window\n");
+  // With no desktop there, the window is not offered (the window's tests offer it with one).
+  for (const char* environment : {kNoDisplay, kDeadDisplay}) {
+    const Output output = runCommand(std::string("timeout 20 env ") + environment + " '" +
+                                     kProgram + "' --sound none < /dev/null 2>&1");
+    EXPECT_EQ(output.status, 0) << environment;
+    EXPECT_EQ(output.text,
+              "Mousedriver not installed.\n"
+              "quorvel: standard input is not a terminal; run it in a terminal\n")
+        << environment;
+  }
 }
 
 }  // namespace
