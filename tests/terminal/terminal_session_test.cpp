@@ -631,6 +631,40 @@ TEST_F(TerminalSession, RefusesAnUnknownOptionWithTheUsage) {
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
+struct SoundFileCase {
+  const char* name;
+  const char* shellLines;  // run in the pane's folder before the game
+  const char* file;
+  const char* reason;
+
+  friend void PrintTo(const SoundFileCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class UnwritableSoundFile : public TerminalSession,
+                            public testing::WithParamInterface<SoundFileCase> {};
+
+// Told before the screen is taken, at once, in one line.
+TEST_P(UnwritableSoundFile, EndsWithStatus1AndItsReason) {
+  const SoundFileCase& example = GetParam();
+  Pane pane(std::string("sound-") + example.name, 80, 25, quiz() + " --sound wav:" + example.file,
+            "xterm-256color", example.shellLines);
+  EXPECT_EQ(pane.exitStatus(), 1);
+  EXPECT_EQ(pane.errors(), std::string("quorvel: cannot write the sound file '") + example.file +
+                               "': " + example.reason + "\n");
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+  EXPECT_EQ(pane.paneState("#{alternate_on}"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, UnwritableSoundFile,
+                         testing::Values(SoundFileCase{"unreadPipe", "mkfifo sound.wav\n",
+                                                       "sound.wav",
+                                                       "it is a pipe that no program reads"},
+                                         SoundFileCase{"missingFolder", "", "nowhere/sound.wav",
+                                                       "No such file or directory"}),
+                         [](const testing::TestParamInfo<SoundFileCase>& example) {
+                           return std::string(example.param.name);
+                         });
+
 // What the dynamic loader brought into a run, as LD_DEBUG=libs tells it in the files it writes.
 std::string loadedLibraries(const fs::path& folder) {
   std::string log;
