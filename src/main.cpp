@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
@@ -40,6 +42,8 @@ constexpr int kFailureExitStatus = 1;
 constexpr std::string_view kExportedTo = "The questions were written to ";
 constexpr std::string_view kPrintedTo = "What was printed was appended to ";
 constexpr std::string_view kLpt1File = "lpt1.txt";
+constexpr std::string_view kCannotWriteSound = "cannot write the sound file '";
+constexpr std::string_view kNoSoundReader = "it is a pipe that no program reads";
 // For the window's tests: the file that each frame shown is written to.
 constexpr const char* kFrameFileVariable = "QUORVEL_WINDOW_FRAME_FILE";
 
@@ -118,9 +122,17 @@ int play(const app::Options& options) {
   // The WAV file is opened before the screen is taken, so that a failure is told plainly.
   std::unique_ptr<host::Speaker> speaker;
   if (const auto* wav = std::get_if<app::WavFile>(&options.sound)) {
-    speaker = host::audio::WavSpeaker::open(wav->path);
+    std::error_code error;
+    speaker = host::audio::WavSpeaker::open(wav->path, error);
     if (!speaker) {
-      say(stderr, {"quorvel: cannot write the sound file '", wav->path.string(), "'\n"});
+      // ENXIO is how a pipe that nothing reads refuses a writer; the system's text for it speaks
+      // of a device.
+      std::error_code ignored;
+      const std::string reason = error == std::errc::no_such_device_or_address &&
+                                         std::filesystem::is_fifo(wav->path, ignored)
+                                     ? std::string(kNoSoundReader)
+                                     : error.message();
+      say(stderr, {"quorvel: ", kCannotWriteSound, wav->path.string(), "': ", reason, "\n"});
       return kFailureExitStatus;
     }
   }

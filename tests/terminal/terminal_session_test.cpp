@@ -468,6 +468,49 @@ TEST_F(TerminalSession, KeepsWhatLpSaysWhenItFailsInTheLog) {
   EXPECT_EQ(pane.screen().find("appended"), std::string::npos) << pane.screen();
 }
 
+struct Lpt1Case {
+  const char* name;
+  const char* shellLines;  // run in the pane's folder before the game
+  bool linked;             // lpt1.txt is a second name of the file "victim"
+
+  friend void PrintTo(const Lpt1Case& example, std::ostream* out) { *out << example.name; }
+};
+
+class Lpt1FileTakingNoWholeCopy : public TerminalSession,
+                                  public testing::WithParamInterface<Lpt1Case> {};
+
+// A link at the game's own file is refused, and a file that stops taking the copy part way (as
+// on a full disk) is not told of at the end: either way the copy is a printer failure.
+TEST_P(Lpt1FileTakingNoWholeCopy, IsAPrinterErrorAndNotToldOf) {
+  Pane pane(std::string("lpt1-") + GetParam().name, 160, 25,
+            "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz(),
+            "xterm-256color",
+            std::string("mkdir -p data/quorvel\necho \"someone's file\" > victim\n") +
+                GetParam().shellLines);
+  standInCommands(pane, "echo 'no system default destination'\n", "exit 9\n");
+  answerAndCopy(pane);
+  ASSERT_TRUE(pane.shows("PRINTER ERROR - ONLY PRINTS ON LPT1")) << pane.screen();
+  pane.type("x");
+  pane.type(clickAt(22, 74));
+  EXPECT_EQ(pane.exitStatus(), 0);
+  EXPECT_EQ(pane.screen().find("appended"), std::string::npos) << pane.screen();
+  EXPECT_EQ(readFile(pane.folder() / "victim"), "someone's file\n");
+  const std::string written = readFile(pane.folder() / "data" / "quorvel" / "lpt1.txt");
+  EXPECT_EQ(written.find("\xDA\xC4") != std::string::npos, !GetParam().linked)
+      << "part of the copy, unless the file was refused";
+  EXPECT_EQ(pane.errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Lpt1FileTakingNoWholeCopy,
+    testing::Values(Lpt1Case{"symbolicLink", "ln -s \"$PWD/victim\" data/quorvel/lpt1.txt\n", true},
+                    Lpt1Case{"hardLink", "ln victim data/quorvel/lpt1.txt\n", true},
+                    // 1024 bytes: less than the copy's 66 lines.
+                    Lpt1Case{"fullPartWay", "ulimit -f 2\n", false}),
+    [](const testing::TestParamInfo<Lpt1Case>& example) {
+      return std::string(example.param.name);
+    });
+
 TEST_F(TerminalSession, HoldsTheGameInASmallWindowUntilItIsLargeEnough) {
   Pane pane("small", 60, 20, quiz());
   ASSERT_TRUE(pane.shows("at least 80x24")) << pane.screen();
@@ -591,6 +634,40 @@ TEST_F(TerminalSession, RefusesAnUnknownOptionWithTheUsage) {
       << pane.errors();
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
+
+struct SoundFileCase {
+  const char* name;
+  const char* shellLines;  // run in the pane's folder before the game
+  const char* file;
+  const char* reason;
+
+  friend void PrintTo(const SoundFileCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class UnwritableSoundFile : public TerminalSession,
+                            public testing::WithParamInterface<SoundFileCase> {};
+
+// Told before the screen is taken, at once, in one line.
+TEST_P(UnwritableSoundFile, EndsWithStatus1AndItsReason) {
+  const SoundFileCase& example = GetParam();
+  Pane pane(std::string("sound-") + example.name, 80, 25, quiz() + " --sound wav:" + example.file,
+            "xterm-256color", example.shellLines);
+  EXPECT_EQ(pane.exitStatus(), 1);
+  EXPECT_EQ(pane.errors(), std::string("quorvel: cannot write the sound file '") + example.file +
+                               "': " + example.reason + "\n");
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+  EXPECT_EQ(pane.paneState("#{alternate_on}"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, UnwritableSoundFile,
+                         testing::Values(SoundFileCase{"unreadPipe", "mkfifo sound.wav\n",
+                                                       "sound.wav",
+                                                       "it is a pipe that no program reads"},
+                                         SoundFileCase{"missingFolder", "", "nowhere/sound.wav",
+                                                       "No such file or directory"}),
+                         [](const testing::TestParamInfo<SoundFileCase>& example) {
+                           return std::string(example.param.name);
+                         });
 
 // What the dynamic loader brought into a run, as LD_DEBUG=libs tells it in the files it writes.
 std::string loadedLibraries(const fs::path& folder) {
