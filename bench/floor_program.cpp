@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "floor_frames.h"
-#include "host/code_page_437.h"
+#include "host/text/code_page_437.h"
 #include "host/terminal/colour_mapping.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "host/code_page_437.h"
+#include "host/text/code_page_437.h"
 #include "host/display.h"
 #include "host/drive/folder_drive.h"
 #include "host/event_source.h"

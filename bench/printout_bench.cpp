@@ -8,7 +8,7 @@
 #include "bank/question_bank.h"
 #include "console/text_console.h"
 #include "host/drive/folder_drive.h"
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/memory_printer.h"
 #include "print/printing.h"

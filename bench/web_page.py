@@ -15,7 +15,7 @@ import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(ROOT / 'tests' / 'web'))
+sys.path.insert(0, str(ROOT / 'tests' / 'host' / 'web'))
 sys.dont_write_bytecode = True  # nothing written into the source tree
 import browser_test  # noqa: E402  (the test's server, browser and page helpers)
 

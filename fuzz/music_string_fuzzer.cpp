@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/headless/headless_host.h"
 #include "host/speaker.h"
 #include "sound/music_player.h"

@@ -19,18 +19,18 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "host/audio/auto_speaker.h"
+#include "host/sdl_loader/auto_speaker.h"
 #include "host/audio/silent_speaker.h"
 #include "host/audio/wav_speaker.h"
 #include "host/drive/folder_drive.h"
 #include "host/printer/printer_choice.h"
 #include "host/run_end.h"
-#include "host/sdl_module/module_loader.h"
-#include "host/system_clock.h"
+#include "host/sdl_loader/module_loader.h"
+#include "app/system_clock.h"
 #include "host/terminal/stderr_log.h"
 #include "host/terminal/terminal_host.h"
-#include "host/window/desktop_probe.h"
-#include "host/window/window.h"
+#include "host/posix/desktop_probe.h"
+#include "host/sdl/window.h"
 #include "quiz/machine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "host/run_end.h"
-#include "host/system_clock.h"
+#include "app/system_clock.h"
 #include "host/web/web_drive.h"
 #include "host/web/web_host.h"
 #include "host/web/web_printer.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/screen.h"
 
 namespace quorvel::console {

@@ -8,7 +8,7 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/drive.h"
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/event_source.h"
 #include "host/printer.h"
 #include "host/speaker.h"

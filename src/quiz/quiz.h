@@ -5,7 +5,7 @@
 #include "bank/question_bank.h"
 #include "console/text_console.h"
 #include "host/clock.h"
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "print/printing.h"
 #include "quiz/quiz_state.h"
 #include "sound/sound_effects.h"

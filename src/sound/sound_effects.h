@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/text_console.h"
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/speaker.h"
 #include "sound/music_player.h"
 #include "sound/random_sequence.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "host/clock.h"
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/speaker.h"
 
 namespace quorvel::sound {

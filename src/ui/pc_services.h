@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/screen.h"
 #include "ui/mouse_registers.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "ui/buttons.h"
 #include "ui/mouse.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/recording_speaker.h"
 #include "sound/speaker_output.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/text_console.h"
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/headless/headless_host.h"
 
 namespace quorvel::testing {

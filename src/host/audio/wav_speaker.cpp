@@ -12,8 +12,8 @@
 #include <span>
 #include <string_view>
 
-#include "host/ignored_signal.h"
-#include "host/write_all.h"
+#include "host/posix/ignored_signal.h"
+#include "host/posix/write_all.h"
 
 namespace quorvel::host::audio {
 namespace {

@@ -11,8 +11,8 @@
 #include <system_error>
 #include <utility>
 
-#include "host/ignored_signal.h"
-#include "host/write_all.h"
+#include "host/posix/ignored_signal.h"
+#include "host/posix/write_all.h"
 
 namespace quorvel::host::drive {
 namespace {

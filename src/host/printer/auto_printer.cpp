@@ -17,7 +17,7 @@
 
 #include "host/printer/lp_printer.h"
 #include "host/printer/path_printer.h"
-#include "host/printer/posix_io.h"
+#include "host/posix/posix_io.h"
 
 extern char** environ;
 

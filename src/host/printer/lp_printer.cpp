@@ -12,9 +12,9 @@
 #include <thread>
 #include <utility>
 
-#include "host/ignored_signal.h"
-#include "host/printer/cp437.h"
-#include "host/printer/posix_io.h"
+#include "host/posix/ignored_signal.h"
+#include "host/text/cp437.h"
+#include "host/posix/posix_io.h"
 
 extern char** environ;
 

@@ -7,8 +7,8 @@
 #include <csignal>
 #include <utility>
 
-#include "host/ignored_signal.h"
-#include "host/printer/posix_io.h"
+#include "host/posix/ignored_signal.h"
+#include "host/posix/posix_io.h"
 
 namespace quorvel::host::printer {
 namespace {

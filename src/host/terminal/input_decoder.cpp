@@ -4,8 +4,8 @@
 #include <charconv>
 #include <optional>
 
-#include "host/code_page_437.h"
-#include "host/terminal/key_codes.h"
+#include "host/text/code_page_437.h"
+#include "host/keyboard/pc_keys.h"
 
 namespace quorvel::host::terminal {
 namespace {

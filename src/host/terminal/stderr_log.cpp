@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "host/write_all.h"
+#include "host/posix/write_all.h"
 
 namespace quorvel::host::terminal {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "host/run_end.h"
 #include "host/terminal/emergency_reset.h"
-#include "host/terminal/key_codes.h"
+#include "host/keyboard/pc_keys.h"
 #include "host/terminal/mouse_support.h"
 #include "host/terminal/terminal_writer.h"
 #include "host/terminal/text_output.h"

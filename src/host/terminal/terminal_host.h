@@ -10,7 +10,7 @@
 #include "host/display.h"
 #include "host/event_source.h"
 #include "host/terminal/input_decoder.h"
-#include "host/terminal/mouse_gate.h"
+#include "host/kit/mouse_gate.h"
 #include "host/terminal/signal_pipe.h"
 #include "host/terminal/stderr_log.h"
 #include "host/terminal/terminal_screen.h"

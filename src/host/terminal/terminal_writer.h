@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "host/write_all.h"
+#include "host/posix/write_all.h"
 
 namespace quorvel::host::terminal {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "host/code_page_437.h"
+#include "host/text/code_page_437.h"
 #include "host/terminal/legacy_glyphs.h"
 
 namespace quorvel::host::terminal {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/code_page_437.h"
+#include "host/text/code_page_437.h"
 #include "host/screen.h"
 
 namespace {

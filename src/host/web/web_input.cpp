@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <iterator>
 
-#include "host/code_page_437.h"
+#include "host/text/code_page_437.h"
 #include "host/screen.h"
-#include "host/utf8_text.h"
+#include "host/text/utf8.h"
 
 namespace quorvel::host::web {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/printer/cp437.h"
+#include "host/text/cp437.h"
 #include "host/web/page.h"
 
 namespace quorvel::host::web {

@@ -1,0 +1,36 @@
+#include "app/system_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quorvel::host {
+namespace {
+
+TEST(SystemClock, TellsTheLocalTimeOfDayInHundredths) {
+  const SystemClock clock;
+  const std::time_t before = std::time(nullptr);
+  const double seconds = clock.secondsSinceMidnight();
+  std::tm local{};
+  localtime_r(&before, &local);
+  const double expected = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  EXPECT_GE(seconds, 0.0);
+  EXPECT_LT(seconds, 86400.0);
+  EXPECT_NEAR(seconds * 100.0, std::round(seconds * 100.0), 1e-6);
+  // The same second, or the next one; across midnight the day starts again at 0.
+  const double apart = seconds - expected;
+  EXPECT_TRUE((apart >= 0.0 && apart < 2.0) || seconds < 2.0) << seconds << " vs " << expected;
+}
+
+TEST(SystemClock, NeverRunsBackwards) {
+  const SystemClock clock;
+  Clock::time_point last = clock.now();
+  for (int reading = 0; reading < 1000; ++reading) {
+    const Clock::time_point next = clock.now();
+    EXPECT_GE(next, last);
+    last = next;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::host
