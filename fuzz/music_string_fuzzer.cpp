@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz_check.h"
 #include "console/event_pump.h"
+#include "fuzz_check.h"
 #include "host/headless/headless_host.h"
 #include "host/speaker.h"
 #include "sound/music_player.h"
@@ -51,7 +51,7 @@ class CheckingSpeaker : public host::Speaker {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   host::headless::HeadlessHost headless;
-  host::EventPump pump(headless, headless, headless.clock());
+  console::EventPump pump(headless, headless, headless.clock());
   CheckingSpeaker speaker(headless.clock());
   sound::SpeakerOutput output(speaker, pump);
   sound::MusicPlayer player(output);

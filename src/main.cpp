@@ -19,18 +19,18 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "host/sdl_loader/auto_speaker.h"
+#include "app/system_clock.h"
 #include "host/audio/silent_speaker.h"
 #include "host/audio/wav_speaker.h"
 #include "host/drive/folder_drive.h"
+#include "host/posix/desktop_probe.h"
 #include "host/printer/printer_choice.h"
 #include "host/run_end.h"
+#include "host/sdl/window.h"
+#include "host/sdl_loader/auto_speaker.h"
 #include "host/sdl_loader/module_loader.h"
-#include "app/system_clock.h"
 #include "host/terminal/stderr_log.h"
 #include "host/terminal/terminal_host.h"
-#include "host/posix/desktop_probe.h"
-#include "host/sdl/window.h"
 #include "quiz/machine.h"
 
 namespace {
@@ -72,17 +72,17 @@ std::unique_ptr<host::Speaker> openSpeaker(const app::SoundMode& mode, const hos
   if (std::holds_alternative<app::NoSound>(mode)) {
     return std::make_unique<host::audio::SilentSpeaker>(clock);
   }
-  return host::audio::openAutoSpeaker(clock, host::sdl_module::installedFactories());
+  return host::sdl_loader::openAutoSpeaker(clock, host::sdl_loader::installedFactories());
 }
 
 // The window lives in the SDL module with the sound card, so that a terminal game never maps SDL.
-std::unique_ptr<host::window::WindowFrontEnd> openModuleWindow(
-    const host::sdl_module::Factories* factories, const host::Clock& clock,
-    const host::window::WindowSettings& settings) {
+std::unique_ptr<host::sdl::WindowFrontEnd> openModuleWindow(
+    const host::sdl::Factories* factories, const host::Clock& clock,
+    const host::sdl::WindowSettings& settings) {
   if (factories == nullptr) {
     throw std::runtime_error("the window needs the program's SDL module, which cannot be loaded");
   }
-  return std::unique_ptr<host::window::WindowFrontEnd>(factories->openWindow(clock, settings));
+  return std::unique_ptr<host::sdl::WindowFrontEnd>(factories->openWindow(clock, settings));
 }
 
 // Runs the quiz on a front end's input and display; `finish` leaves the last screen, `abandon`
@@ -139,22 +139,22 @@ int play(const app::Options& options) {
   const bool onTerminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
   // Asked only off a terminal, and only where the window is not chosen already.
   const bool desktop = !onTerminal && options.display != app::DisplayMode::window &&
-                       host::window::desktopAnswers(environmentValue);
+                       host::posix::desktopAnswers(environmentValue);
   if (app::chooseFrontEnd(options.display, onTerminal, desktop) == app::FrontEnd::window) {
-    host::window::WindowSettings settings;
-    settings.aspect = options.aspect == app::PixelShape::monitor ? host::window::Aspect::monitor
-                                                                 : host::window::Aspect::square;
+    host::sdl::WindowSettings settings;
+    settings.aspect = options.aspect == app::PixelShape::monitor ? host::sdl::Aspect::monitor
+                                                                 : host::sdl::Aspect::square;
     if (const std::optional<std::string> frameFile = environmentValue(kFrameFileVariable)) {
       settings.frameFile = std::filesystem::path(*frameFile);
     }
     // Loaded first, so that why a module cannot be loaded is told on standard error.
-    const host::sdl_module::Factories* module = host::sdl_module::installedFactories();
+    const host::sdl::Factories* module = host::sdl_loader::installedFactories();
     // What the libraries print as the window and the sound card open (Wayland's client without
     // a runtime folder, ALSA without a sound card) goes to the log, as in the terminal. The
     // program's own message after a failure goes to standard error, once the log lets it go.
     std::optional<host::terminal::StderrLog> log(std::in_place,
                                                  host::terminal::logFilePath(environmentValue));
-    const std::unique_ptr<host::window::WindowFrontEnd> window =
+    const std::unique_ptr<host::sdl::WindowFrontEnd> window =
         openModuleWindow(module, clock, settings);
     if (!speaker) {
       speaker = openSpeaker(options.sound, clock);

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-namespace quorvel::host {
+namespace quorvel::console {
 
 void EventPump::waitForInput() {
   present();
@@ -10,7 +10,7 @@ void EventPump::waitForInput() {
   dispatch();
 }
 
-void EventPump::waitUntil(Clock::time_point deadline) {
+void EventPump::waitUntil(host::Clock::time_point deadline) {
   present();
   while (clock_.now() < deadline) {
     source_.waitForEvents(deadline, events_);
@@ -23,8 +23,8 @@ void EventPump::takePending() {
   dispatch();
 }
 
-Frame EventPump::composeFrame() const {
-  Frame frame;
+host::Frame EventPump::composeFrame() const {
+  host::Frame frame;
   for (const FrameLayer* layer : layers_) {
     layer->drawInto(frame);
   }
@@ -37,12 +37,12 @@ void EventPump::present() {
 
 void EventPump::dispatch() {
   // Taken out first: a sink may end the program (an interrupt key), and what was read is gone.
-  std::vector<InputEvent> arrived;
+  std::vector<host::InputEvent> arrived;
   arrived.swap(events_);
-  for (const InputEvent& event : arrived) {
+  for (const host::InputEvent& event : arrived) {
     std::visit(
         [this](const auto& input) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(input)>, KeyEvent>) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(input)>, host::KeyEvent>) {
             if (keySink_ != nullptr) {
               keySink_->deliverKey(input);
             }
@@ -54,4 +54,4 @@ void EventPump::dispatch() {
   }
 }
 
-}  // namespace quorvel::host
+}  // namespace quorvel::console

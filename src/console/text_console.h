@@ -17,11 +17,11 @@ inline constexpr std::string_view kRedoFromStart = "Redo from start";
 
 // The 80x25 colour text screen with the keyboard, as the program sees them. Its cells are the
 // truth that hosts show and that the screen copy reads.
-class TextConsole : public host::KeySink, public host::FrameLayer {
+class TextConsole : public console::KeySink, public console::FrameLayer {
  public:
   using TrapHandler = std::function<void()>;
 
-  explicit TextConsole(host::EventPump& pump);
+  explicit TextConsole(console::EventPump& pump);
 
   void clearScreen();
   void locate(int row, int column);
@@ -82,7 +82,7 @@ class TextConsole : public host::KeySink, public host::FrameLayer {
   std::string readEditedLine(std::vector<Echoed>& echoed);
   void eraseEchoed(const Echoed& echoed);
 
-  host::EventPump& pump_;
+  console::EventPump& pump_;
   host::ScreenCells cells_;
   int row_ = 1;
   int column_ = 1;

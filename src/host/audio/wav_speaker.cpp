@@ -16,6 +16,11 @@
 #include "host/posix/write_all.h"
 
 namespace quorvel::host::audio {
+
+using posix::IgnoredSignal;
+using posix::writeAll;
+using posix::WriteResult;
+
 namespace {
 
 constexpr std::uint16_t kPcmFormat = 1;

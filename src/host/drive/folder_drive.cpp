@@ -15,6 +15,12 @@
 #include "host/posix/write_all.h"
 
 namespace quorvel::host::drive {
+
+using posix::IgnoredSignal;
+using posix::writeAll;
+using posix::WriteEnd;
+using posix::WriteResult;
+
 namespace {
 
 constexpr std::string_view kDriveLetter = "c:";

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace quorvel::host::window {
+namespace quorvel::host::posix {
 namespace {
 
 // Where X servers on this machine listen: the socket of display N is this with N after it.
@@ -110,4 +110,4 @@ bool desktopAnswers(const EnvironmentLookup& environment) {
   return x && xServerAnswers(*x);
 }
 
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::posix

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace quorvel::host::window {
+namespace quorvel::host::posix {
 
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
@@ -15,4 +15,4 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 // window.
 bool desktopAnswers(const EnvironmentLookup& environment);
 
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::posix

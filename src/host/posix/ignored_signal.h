@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-namespace quorvel::host {
+namespace quorvel::host::posix {
 
 // Ignores a signal while it lives and puts back what was there before: for the stretches where
 // a signal's default (ending the program) must instead come back as a failed call.
@@ -23,4 +23,4 @@ class IgnoredSignal {
   struct sigaction previous_ {};
 };
 
-}  // namespace quorvel::host
+}  // namespace quorvel::host::posix

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/printer.h"
 #include "host/posix/write_all.h"
+#include "host/printer.h"
 
-namespace quorvel::host::printer {
+namespace quorvel::host::posix {
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   if (this != &other) {
@@ -74,4 +74,4 @@ void writeToDevice(int fd, std::string_view bytes, std::chrono::milliseconds tim
   }
 }
 
-}  // namespace quorvel::host::printer
+}  // namespace quorvel::host::posix

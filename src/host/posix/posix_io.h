@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::host::printer {
+namespace quorvel::host::posix {
 
 // Owns a file descriptor and closes it when it goes.
 class FileDescriptor {
@@ -52,4 +52,4 @@ void writeToDevice(int fd, std::string_view bytes, std::chrono::milliseconds tim
 // The system's text for an errno value.
 std::string errorText(int error);
 
-}  // namespace quorvel::host::printer
+}  // namespace quorvel::host::posix

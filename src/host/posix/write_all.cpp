@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <climits>
 
-namespace quorvel::host {
+namespace quorvel::host::posix {
 
 WriteEnd waitUntilWritable(int fd, std::chrono::milliseconds patience, int wakeDescriptor) {
   using Clock = std::chrono::steady_clock;
@@ -60,4 +60,4 @@ WriteResult writeAll(int fd, std::string_view bytes, std::chrono::milliseconds p
   return result;
 }
 
-}  // namespace quorvel::host
+}  // namespace quorvel::host::posix

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string_view>
 
-namespace quorvel::host {
+namespace quorvel::host::posix {
 
 enum class WriteEnd {
   done,
@@ -29,4 +29,4 @@ WriteResult writeAll(int fd, std::string_view bytes,
 // Waits until `fd` takes output, at most `patience`; ends early like writeAll.
 WriteEnd waitUntilWritable(int fd, std::chrono::milliseconds patience, int wakeDescriptor = -1);
 
-}  // namespace quorvel::host
+}  // namespace quorvel::host::posix

@@ -15,13 +15,17 @@
 #include <utility>
 #include <vector>
 
+#include "host/posix/posix_io.h"
 #include "host/printer/lp_printer.h"
 #include "host/printer/path_printer.h"
-#include "host/posix/posix_io.h"
 
 extern char** environ;
 
 namespace quorvel::host::printer {
+
+using posix::FileDescriptor;
+using posix::FreshSignals;
+
 namespace {
 
 constexpr const char* kLpstatCommand = "lpstat";

@@ -13,12 +13,20 @@
 #include <utility>
 
 #include "host/posix/ignored_signal.h"
-#include "host/text/cp437.h"
 #include "host/posix/posix_io.h"
+#include "host/text/cp437.h"
 
 extern char** environ;
 
 namespace quorvel::host::printer {
+
+using text::cp437ToUtf8;
+using posix::errorText;
+using posix::FileDescriptor;
+using posix::FreshSignals;
+using posix::IgnoredSignal;
+using posix::writeToDevice;
+
 namespace {
 
 constexpr const char* kLpCommand = "lp";

@@ -11,6 +11,12 @@
 #include "host/posix/posix_io.h"
 
 namespace quorvel::host::printer {
+
+using posix::errorText;
+using posix::FileDescriptor;
+using posix::IgnoredSignal;
+using posix::writeToDevice;
+
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask

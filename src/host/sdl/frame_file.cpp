@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-namespace quorvel::host::window {
+namespace quorvel::host::sdl {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -56,4 +56,4 @@ void writeFrameFile(const std::filesystem::path& path, const Frame& frame) {
   std::filesystem::rename(fresh, path, ignored);
 }
 
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::sdl

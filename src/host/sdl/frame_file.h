@@ -5,7 +5,7 @@
 
 #include "host/screen.h"
 
-namespace quorvel::host::window {
+namespace quorvel::host::sdl {
 
 // A frame as text, for tests to read what the window was given: a first line "quorvel frame",
 // "cursor ROW COLUMN VISIBLE", one "glyph CODE BYTES" line for each loaded glyph (two hex digits
@@ -16,4 +16,4 @@ std::string frameText(const Frame& frame);
 // Replaces the file at once, so that a reader never sees half a frame.
 void writeFrameFile(const std::filesystem::path& path, const Frame& frame);
 
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::sdl

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "host/clock.h"
-#include "host/speaker.h"
 #include "host/sdl/window.h"
+#include "host/speaker.h"
 
-namespace quorvel::host::sdl_module {
+namespace quorvel::host::sdl {
 
 // The backends that need SDL2 live in a module of their own, loaded only when one of them is
 // wanted: a run without them never maps SDL and the many libraries it brings in. This is what
@@ -14,8 +14,7 @@ struct Factories {
   // The sound card: a speaker the caller owns, or null where no device opens. Prints nothing.
   Speaker* (*openSpeaker)() = nullptr;
   // The window front end, which the caller owns. Throws std::runtime_error where no window opens.
-  window::WindowFrontEnd* (*openWindow)(const Clock& clock,
-                                        const window::WindowSettings& settings) = nullptr;
+  WindowFrontEnd* (*openWindow)(const Clock& clock, const WindowSettings& settings) = nullptr;
 };
 
 inline constexpr int kFactoriesVersion = 2;
@@ -24,4 +23,4 @@ inline constexpr const char* kModuleFile = "quorvel-sdl.so";
 inline constexpr const char* kEntryName = "quorvel_sdl_factories";
 using Entry = const Factories* (*)();
 
-}  // namespace quorvel::host::sdl_module
+}  // namespace quorvel::host::sdl

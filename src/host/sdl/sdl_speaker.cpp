@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-namespace quorvel::host::audio {
+namespace quorvel::host::sdl {
 namespace {
 
 // 512 samples are 10.7 ms: short enough to keep the sound in step with the screen.
@@ -68,4 +68,4 @@ Clock::duration SdlSpeaker::stillToPlay() const {
       static_cast<std::int64_t>(SDL_GetQueuedAudioSize(device_) / sizeof(std::int16_t)));
 }
 
-}  // namespace quorvel::host::audio
+}  // namespace quorvel::host::sdl

@@ -7,7 +7,7 @@
 #include "host/clock.h"
 #include "host/speaker.h"
 
-namespace quorvel::host::audio {
+namespace quorvel::host::sdl {
 
 // The sound card through SDL2: a square wave at 48000 Hz, queued sample by sample, so durations
 // are exact and consecutive tones follow without a gap. The device takes one small buffer at a
@@ -29,7 +29,7 @@ class SdlSpeaker : public Speaker {
   explicit SdlSpeaker(std::uint32_t device) : device_(device) {}
 
   std::uint32_t device_;
-  SquareWave wave_;
+  audio::SquareWave wave_;
 };
 
-}  // namespace quorvel::host::audio
+}  // namespace quorvel::host::sdl

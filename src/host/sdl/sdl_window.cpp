@@ -8,16 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "host/run_end.h"
-#include "host/text_mode/renderer.h"
-#include "host/text/utf8.h"
 #include "host/keyboard/usb_keys.h"
+#include "host/run_end.h"
 #include "host/sdl/frame_file.h"
 #include "host/sdl/viewport.h"
 #include "host/sdl/window.h"
 #include "host/sdl/x11_errors.h"
+#include "host/text/utf8.h"
+#include "host/text_mode/renderer.h"
 
-namespace quorvel::host::window {
+namespace quorvel::host::sdl {
+
+using keyboard::HeldKeys;
+using keyboard::keyDown;
+using keyboard::textKey;
+using text::codePoints;
+
 namespace {
 
 constexpr const char* kTitle = "Quorvel";
@@ -320,4 +326,4 @@ std::unique_ptr<WindowFrontEnd> openWindow(const Clock& clock, const WindowSetti
   return std::make_unique<SdlWindow>(clock, settings);
 }
 
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::sdl

@@ -5,7 +5,7 @@
 #include "host/screen.h"
 #include "host/text_mode/renderer.h"
 
-namespace quorvel::host::window {
+namespace quorvel::host::sdl {
 namespace {
 
 constexpr int kMonitorHeight = text_mode::kImageWidth * 3 / 4;  // 540
@@ -59,4 +59,4 @@ CellPoint cellAt(const Rect& place, int x, int y) {
   return point;
 }
 
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::sdl

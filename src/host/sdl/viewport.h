@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace quorvel::host::window {
+namespace quorvel::host::sdl {
 
 // How the 720x400 text mode is shaped on screen: square pixels, or stretched to 4:3 as a
 // monitor showed it (each pixel then 1.35 times as tall as wide).
@@ -45,4 +45,4 @@ struct CellPoint {
 };
 CellPoint cellAt(const Rect& place, int x, int y);
 
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::sdl

@@ -12,7 +12,7 @@
 #include "host/event_source.h"
 #include "host/sdl/viewport.h"
 
-namespace quorvel::host::window {
+namespace quorvel::host::sdl {
 
 struct WindowSettings {
   Aspect aspect = Aspect::square;
@@ -30,4 +30,4 @@ class WindowFrontEnd : public EventSource, public Display {};
 // std::runtime_error when there is no display to open it on.
 std::unique_ptr<WindowFrontEnd> openWindow(const Clock& clock, const WindowSettings& settings);
 
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::sdl

@@ -4,7 +4,7 @@
 #include <X11/Xproto.h>
 #include <dlfcn.h>
 
-namespace quorvel::host::window {
+namespace quorvel::host::sdl {
 namespace {
 
 using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
@@ -50,4 +50,4 @@ LateWakeupTolerance::~LateWakeupTolerance() {
   dlclose(library_);
 }
 
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::sdl

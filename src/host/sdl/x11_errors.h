@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quorvel::host::window {
+namespace quorvel::host::sdl {
 
 // SDL wakes its own wait for events with an event that it sends to the window over a second
 // connection to the X server. When the window closes at that moment, the server refuses the
@@ -19,4 +19,4 @@ class LateWakeupTolerance {
   void* library_ = nullptr;
 };
 
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::sdl

@@ -2,15 +2,15 @@
 
 #include "host/audio/silent_speaker.h"
 
-namespace quorvel::host::audio {
+namespace quorvel::host::sdl_loader {
 
-std::unique_ptr<Speaker> openAutoSpeaker(const Clock& clock, const sdl_module::Factories* module) {
+std::unique_ptr<Speaker> openAutoSpeaker(const Clock& clock, const sdl::Factories* module) {
   if (module != nullptr) {
     if (Speaker* card = module->openSpeaker()) {
       return std::unique_ptr<Speaker>(card);
     }
   }
-  return std::make_unique<SilentSpeaker>(clock);
+  return std::make_unique<audio::SilentSpeaker>(clock);
 }
 
-}  // namespace quorvel::host::audio
+}  // namespace quorvel::host::sdl_loader

@@ -5,7 +5,14 @@
 #include <cstdio>
 #include <system_error>
 
-namespace quorvel::host::sdl_module {
+namespace quorvel::host::sdl_loader {
+
+using sdl::Entry;
+using sdl::Factories;
+using sdl::kEntryName;
+using sdl::kFactoriesVersion;
+using sdl::kModuleFile;
+
 namespace {
 
 // The module's folder as installed, relative to the program's folder.
@@ -59,4 +66,4 @@ const Factories* loadFactories(const std::filesystem::path& file) {
   return open(file, false);
 }
 
-}  // namespace quorvel::host::sdl_module
+}  // namespace quorvel::host::sdl_loader

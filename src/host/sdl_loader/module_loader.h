@@ -4,14 +4,14 @@
 
 #include "host/sdl/sdl_module.h"
 
-namespace quorvel::host::sdl_module {
+namespace quorvel::host::sdl_loader {
 
 // The module of this program: beside it (in the build tree), or in its library folder where it
 // is installed, both found from the program's own place. Loaded at the first call and kept for
 // the rest of the run; null where it cannot be, and then why is said on standard error.
-const Factories* installedFactories();
+const sdl::Factories* installedFactories();
 
 // The module in this file, for the tests; null where it cannot be loaded or is of another version.
-const Factories* loadFactories(const std::filesystem::path& file);
+const sdl::Factories* loadFactories(const std::filesystem::path& file);
 
-}  // namespace quorvel::host::sdl_module
+}  // namespace quorvel::host::sdl_loader

@@ -4,10 +4,20 @@
 #include <charconv>
 #include <optional>
 
-#include "host/text/code_page_437.h"
 #include "host/keyboard/pc_keys.h"
+#include "host/keyboard/usb_keys.h"
+#include "host/text/code_page_437.h"
 
 namespace quorvel::host::terminal {
+
+using keyboard::kBackspaceKey;
+using keyboard::kBreakKey;
+using keyboard::kEnterKey;
+using keyboard::kEscapeKey;
+using keyboard::kTabKey;
+using text::codeForCharacter;
+namespace usage = keyboard::usage;
+
 namespace {
 
 constexpr char kEscape = '\x1B';
@@ -46,66 +56,66 @@ std::optional<std::array<int, 3>> numbersOf(std::string_view parameters, std::si
 }
 
 // The keys that xterm and its relatives send as CSI number "~".
-std::optional<ExtendedKey> tildeKey(int number) {
+std::optional<int> tildeKey(int number) {
   switch (number) {
     case 1:
     case 7:
-      return ExtendedKey::home;
+      return usage::kHome;
     case 2:
-      return ExtendedKey::insert;
+      return usage::kInsert;
     case 3:
-      return ExtendedKey::del;
+      return usage::kDelete;
     case 4:
     case 8:
-      return ExtendedKey::end;
+      return usage::kEnd;
     case 5:
-      return ExtendedKey::pageUp;
+      return usage::kPageUp;
     case 6:
-      return ExtendedKey::pageDown;
+      return usage::kPageDown;
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-      return static_cast<ExtendedKey>(static_cast<int>(ExtendedKey::f1) + number - 11);
+      return usage::kF1 + number - 11;
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return static_cast<ExtendedKey>(static_cast<int>(ExtendedKey::f6) + number - 17);
+      return usage::kF1 + 5 + number - 17;
     case 23:
-      return ExtendedKey::f11;
+      return usage::kF1 + 10;
     case 24:
-      return ExtendedKey::f12;
+      return usage::kF1 + 11;
     default:
       return std::nullopt;
   }
 }
 
 // The keys sent as a letter after CSI or SS3: cursor keys, Home and End, F1 to F4.
-std::optional<ExtendedKey> letterKey(char final) {
+std::optional<int> letterKey(char final) {
   switch (final) {
     case 'A':
-      return ExtendedKey::up;
+      return usage::kUp;
     case 'B':
-      return ExtendedKey::down;
+      return usage::kDown;
     case 'C':
-      return ExtendedKey::right;
+      return usage::kRight;
     case 'D':
-      return ExtendedKey::left;
+      return usage::kLeft;
     case 'H':
-      return ExtendedKey::home;
+      return usage::kHome;
     case 'F':
-      return ExtendedKey::end;
+      return usage::kEnd;
     case 'P':
-      return ExtendedKey::f1;
+      return usage::kF1;
     case 'Q':
-      return ExtendedKey::f2;
+      return usage::kF1 + 1;
     case 'R':
-      return ExtendedKey::f3;
+      return usage::kF1 + 2;
     case 'S':
-      return ExtendedKey::f4;
+      return usage::kF1 + 3;
     default:
       return std::nullopt;
   }
@@ -137,9 +147,20 @@ std::optional<MouseEvent> mouseEventOf(int code, int column, int row, bool sgrRe
   return MouseEvent{sgrRelease ? MouseAction::release : MouseAction::press, row, column};
 }
 
-void pushKey(std::optional<ExtendedKey> key, int modifiers, std::vector<TerminalInput>& out) {
-  if (key) {
-    out.emplace_back(extendedKeyEvent(*key, modifiers));
+constexpr int kXtermShift = 2;
+
+// The modifiers of an xterm key report, "1 + bits": 1 Shift, 2 Alt, 4 Ctrl, 8 Meta (taken as Alt).
+keyboard::HeldKeys heldOf(int xtermModifiers) {
+  const int bits = xtermModifiers > 1 ? xtermModifiers - 1 : 0;
+  return keyboard::HeldKeys{
+      .shift = (bits & 1) != 0, .ctrl = (bits & 4) != 0, .alt = (bits & (2 | 8)) != 0};
+}
+
+void pushKey(std::optional<int> usbUsage, int modifiers, std::vector<TerminalInput>& out) {
+  if (usbUsage) {
+    if (const std::optional<KeyEvent> key = keyboard::keyDown(*usbUsage, heldOf(modifiers))) {
+      out.emplace_back(*key);
+    }
   }
 }
 
@@ -170,7 +191,7 @@ void InputDecoder::timeOut(std::vector<TerminalInput>& out) {
     if (pending_.size() == 1) {
       out.emplace_back(kEscapeKey);
     } else if (pending_.size() == 2) {
-      if (const std::optional<KeyEvent> alt = altKeyEvent(byteAt(pending_, 1))) {
+      if (const std::optional<KeyEvent> alt = keyboard::altKeystroke(byteAt(pending_, 1))) {
         out.emplace_back(*alt);
       }
     }
@@ -190,8 +211,8 @@ bool InputDecoder::textByte(std::uint8_t byte, std::vector<TerminalInput>& out) 
     out.emplace_back(kEnterKey);
   } else if (byte == '\t') {
     out.emplace_back(kTabKey);
-  } else if (const std::optional<PrintableKey> key = printableKeyOf(byte)) {
-    out.emplace_back(KeyEvent{byte, key->scanCode, key->shifted ? shift::kShift : std::uint8_t{0}});
+  } else if (const std::optional<KeyEvent> key = keyboard::typedKeystroke(byte)) {
+    out.emplace_back(*key);
   } else {
     return false;
   }
@@ -224,7 +245,7 @@ std::size_t InputDecoder::decodeOne(std::string_view in, std::vector<TerminalInp
   // Backspace sends DEL on most terminals and Ctrl+H on some; both mean the PC's Backspace.
   if (byte == 0x7F || byte == 0x08) {
     out.emplace_back(kBackspaceKey);
-  } else if (const std::optional<KeyEvent> control = controlKeyEvent(byte)) {
+  } else if (const std::optional<KeyEvent> control = keyboard::controlKeystroke(byte)) {
     out.emplace_back(*control);
   }
   return 1;
@@ -261,7 +282,7 @@ std::size_t InputDecoder::decodeEscape(std::string_view in, std::vector<Terminal
     return decodeSs3(in, out);
   }
   // Escape and a character at once: the terminal's way of sending Alt with that character.
-  if (const std::optional<KeyEvent> alt = altKeyEvent(next)) {
+  if (const std::optional<KeyEvent> alt = keyboard::altKeystroke(next)) {
     out.emplace_back(*alt);
     return 2;
   }
@@ -294,7 +315,7 @@ std::size_t InputDecoder::decodeCsi(std::string_view in, std::vector<TerminalInp
       return 0;
     }
     if (in[3] >= 'A' && in[3] <= 'E') {
-      pushKey(static_cast<ExtendedKey>(static_cast<int>(ExtendedKey::f1) + in[3] - 'A'), 1, out);
+      pushKey(usage::kF1 + in[3] - 'A', 1, out);
     }
     return 4;
   }
@@ -330,7 +351,7 @@ void InputDecoder::csiKey(std::string_view parameters, char final,
       pushKey(tildeKey((*numbers)[0]), modifiers, out);
     }
   } else if (final == 'Z') {
-    out.emplace_back(kBackTabKey);
+    pushKey(usage::kTab, kXtermShift, out);  // Shift+Tab
   } else {
     pushKey(letterKey(final), modifiers, out);
   }

@@ -15,6 +15,9 @@
 #include "host/posix/write_all.h"
 
 namespace quorvel::host::terminal {
+
+using posix::writeAll;
+
 namespace {
 
 constexpr const char* kFolderName = "quorvel";

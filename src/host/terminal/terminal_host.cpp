@@ -13,14 +13,18 @@
 #include <system_error>
 #include <thread>
 
+#include "host/keyboard/pc_keys.h"
 #include "host/run_end.h"
 #include "host/terminal/emergency_reset.h"
-#include "host/keyboard/pc_keys.h"
 #include "host/terminal/mouse_support.h"
 #include "host/terminal/terminal_writer.h"
 #include "host/terminal/text_output.h"
 
 namespace quorvel::host::terminal {
+
+using keyboard::kBreakKey;
+using posix::WriteEnd;
+
 namespace {
 
 constexpr std::string_view kNoTerminal = "there is no terminal to read the player's input from";

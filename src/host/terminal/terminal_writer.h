@@ -7,6 +7,9 @@
 
 namespace quorvel::host::terminal {
 
+using posix::WriteEnd;
+using posix::WriteResult;
+
 // How long the terminal may take no output at all before it counts as gone.
 inline constexpr std::chrono::milliseconds kTerminalPatience{10'000};
 

@@ -7,10 +7,14 @@
 #include <cstring>
 #include <cwchar>
 
-#include "host/text/code_page_437.h"
 #include "host/terminal/legacy_glyphs.h"
+#include "host/text/code_page_437.h"
 
 namespace quorvel::host::terminal {
+
+using text::kCodePage437;
+using text::kPointerArrow;
+
 namespace {
 
 void appendUtf8(std::string& out, char32_t character) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace quorvel::host {
+namespace quorvel::host::text {
 
 // What each of the 256 codes of code page 437 looks like on a PC's text screen, as Unicode.
 // The codes below 32 and 127 are glyphs in text mode, not control characters; code 0 shows blank.
@@ -289,4 +289,4 @@ constexpr std::optional<std::uint8_t> codeForCharacter(char32_t character) {
   return std::nullopt;
 }
 
-}  // namespace quorvel::host
+}  // namespace quorvel::host::text

@@ -2,7 +2,7 @@
 
 #include "host/text/code_page_437.h"
 
-namespace quorvel::host::printer {
+namespace quorvel::host::text {
 namespace {
 
 void appendUtf8(std::string& out, char32_t code) {
@@ -33,4 +33,4 @@ std::string cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
-}  // namespace quorvel::host::printer
+}  // namespace quorvel::host::text

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel::host {
+namespace quorvel::host::text {
 
 // The code points of UTF-8 text, as the window and the page receive typed text; the bytes of a
 // broken sequence are skipped.
@@ -35,4 +35,4 @@ inline std::vector<char32_t> codePoints(std::string_view text) {
   return points;
 }
 
-}  // namespace quorvel::host
+}  // namespace quorvel::host::text

@@ -20,11 +20,11 @@
 
 #include <gtest/gtest.h>
 
-#include "host/sdl_loader/auto_speaker.h"
+#include "console/event_pump.h"
 #include "host/audio/silent_speaker.h"
 #include "host/audio/wav_speaker.h"
-#include "console/event_pump.h"
 #include "host/headless/headless_host.h"
+#include "host/sdl_loader/auto_speaker.h"
 #include "host/sdl_loader/module_loader.h"
 #include "sound/music_player.h"
 #include "sound/speaker_output.h"
@@ -81,7 +81,7 @@ TEST(SilentSpeaker, KeepsThePausesOnTheClock) {
 
 // wrongTunes A: B and F# of octave 3, 50 units each, staccato 37 sounding and 12 silent.
 void playWrongTuneA(Speaker& speaker, headless::HeadlessHost& host) {
-  EventPump pump(host, host, host.clock());
+  console::EventPump pump(host, host, host.clock());
   sound::SpeakerOutput output(speaker, pump);
   sound::MusicPlayer player(output);
   player.playTune("T120L16MSO3BF#");
@@ -234,13 +234,13 @@ TEST(WavSpeaker, PipeWithAReaderTakesTheWholeSound) {
 class SdlSpeakerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    module_ = sdl_module::loadFactories(QUORVEL_SDL_MODULE);
+    module_ = sdl_loader::loadFactories(QUORVEL_SDL_MODULE);
     ASSERT_NE(module_, nullptr);
   }
   std::unique_ptr<Speaker> openCard() const {
     return std::unique_ptr<Speaker>(module_->openSpeaker());
   }
-  const sdl_module::Factories* module() const { return module_; }
+  const sdl::Factories* module() const { return module_; }
   void setEnvironment(const char* name, const std::string& value) {
     const char* before = std::getenv(name);
     saved_.push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
@@ -257,7 +257,7 @@ class SdlSpeakerTest : public ::testing::Test {
   }
 
  private:
-  const sdl_module::Factories* module_ = nullptr;
+  const sdl::Factories* module_ = nullptr;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
@@ -312,8 +312,8 @@ TEST_F(SdlSpeakerTest, FallsBackToSilenceWithoutADevice) {
   EXPECT_EQ(openCard(), nullptr);
   headless::VirtualClock clock;
   // Without a device, and without the module at all.
-  for (const sdl_module::Factories* module : {module(), sdl_module::loadFactories("nowhere.so")}) {
-    const std::unique_ptr<Speaker> speaker = openAutoSpeaker(clock, module);
+  for (const sdl::Factories* module : {module(), sdl_loader::loadFactories("nowhere.so")}) {
+    const std::unique_ptr<Speaker> speaker = sdl_loader::openAutoSpeaker(clock, module);
     ASSERT_NE(dynamic_cast<SilentSpeaker*>(speaker.get()), nullptr);
     speaker->queueTone(440, 480);
     EXPECT_EQ(speaker->stillToPlay(), 10ms);

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace quorvel::host::window {
+namespace quorvel::host::keyboard {
 namespace {
 
 // USB usages (SDL's scancodes) of the keys below.
@@ -80,6 +80,38 @@ TEST(DosKeys, PressesGiveThePcKeystrokes) {
   }
 }
 
+// The one Ctrl and Alt policy, as the BIOS reports the keystrokes: the terminal's characters and
+// the window's and the page's keys all go through it.
+TEST(DosKeys, ModifiersGiveTheBiosCodes) {
+  constexpr int kTwo = 31;
+  constexpr int kSix = 35;
+  constexpr int kOne = 30;
+  constexpr int kBracketLeft = 47;
+  constexpr int kTab = 43;
+  constexpr HeldKeys kAlt{false, false, true, false, false};
+  const Press presses[] = {
+      {"Ctrl+A", kA, kCtrl, KeyEvent{1, 30, 4}},
+      {"Ctrl+[", kBracketLeft, kCtrl, KeyEvent{27, 26, 4}},
+      {"Ctrl+6", kSix, kCtrl, KeyEvent{30, 7, 4}},
+      {"Ctrl+-", kMinus, kCtrl, KeyEvent{31, 12, 4}},
+      {"Ctrl+2", kTwo, kCtrl, KeyEvent{0, 3, 4}},
+      {"Alt+A", kA, kAlt, KeyEvent{0, 30, 8}},
+      {"Alt+1", kOne, kAlt, KeyEvent{0, 120, 8}},
+      {"Alt+-", kMinus, kAlt, KeyEvent{0, 130, 8}},
+      {"Shift+F1", kF1, kShift, KeyEvent{0, 84, 3}},
+      {"Ctrl+F1", kF1, kCtrl, KeyEvent{0, 94, 4}},
+      {"Alt+F1", kF1, kAlt, KeyEvent{0, 104, 8}},
+      {"Shift+up", kUp, kShift, KeyEvent{0, 72, 131}},
+      {"Ctrl+up", kUp, kCtrl, KeyEvent{0, 141, 132}},
+      {"Alt+up", kUp, kAlt, KeyEvent{0, 152, 136}},
+      {"Shift+Tab, the back tab", kTab, kShift, KeyEvent{0, 15, 3}},
+      {"Tab", kTab, kNone, KeyEvent{9, 15, 0}},
+  };
+  for (const Press& press : presses) {
+    EXPECT_EQ(keyDown(press.usage, press.held), press.expected) << press.name;
+  }
+}
+
 struct Typed {
   char32_t character;
   int usage;
@@ -106,4 +138,4 @@ TEST(DosKeys, TextComesWithTheScanCodeOfItsKey) {
 }
 
 }  // namespace
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::keyboard

@@ -16,7 +16,7 @@
 
 #include "support/temporary_folder.h"
 
-namespace quorvel::host::window {
+namespace quorvel::host::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -176,4 +176,4 @@ TEST_F(DesktopProbe, FindsTheCompositorWhereWaylandDisplayPoints) {
 }
 
 }  // namespace
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::posix

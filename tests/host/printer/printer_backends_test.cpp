@@ -9,18 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "print/fixture_bank.h"
 #include "host/drive/folder_drive.h"
 #include "host/printer/auto_printer.h"
-#include "host/text/cp437.h"
 #include "host/printer/lp_printer.h"
 #include "host/printer/path_printer.h"
 #include "host/printer/printer_choice.h"
-#include "print/printing.h"
+#include "host/text/cp437.h"
+#include "print/fixture_bank.h"
 #include "print/print_fixture.h"
+#include "print/printing.h"
 #include "support/file_size_limit.h"
 
 namespace quorvel::host::printer {
+
+using text::cp437ToUtf8;
+
 namespace {
 
 using quorvel::testing::crLfLines;

@@ -8,7 +8,7 @@
 
 #include "support/temporary_folder.h"
 
-namespace quorvel::host::window {
+namespace quorvel::host::sdl {
 namespace {
 
 TEST(FrameFile, WritesTheCursorTheLoadedGlyphsAndEveryCell) {
@@ -50,4 +50,4 @@ TEST(FrameFile, ReplacesTheFileWhole) {
 }
 
 }  // namespace
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::sdl

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::host::window {
+namespace quorvel::host::sdl {
 namespace {
 
 TEST(Viewport, TakesTheLargestWholeScaleThatFits) {
@@ -72,4 +72,4 @@ TEST(Viewport, FindsTheCellUnderAPoint) {
 }
 
 }  // namespace
-}  // namespace quorvel::host::window
+}  // namespace quorvel::host::sdl

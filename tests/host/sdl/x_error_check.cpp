@@ -57,12 +57,12 @@ bool check() {
   const Window gone = goneWindow(display);
 
   // Xlib's own handler is in place: without the window's care this ends the program.
-  auto window = host::window::openWindow(clock, {});
+  auto window = host::sdl::openWindow(clock, {});
   sendTo(display, gone);
   window.reset();
 
   XSetErrorHandler(&countError);
-  window = host::window::openWindow(clock, {});
+  window = host::sdl::openWindow(clock, {});
   sendTo(display, gone);
   if (errorsSeen != 0) {
     return fail("the refused event reached the handler from before");

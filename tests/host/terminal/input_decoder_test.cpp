@@ -9,6 +9,10 @@
 #include "host/keyboard/pc_keys.h"
 
 namespace quorvel::host::terminal {
+
+using keyboard::kBreakKey;
+namespace shift = keyboard::shift;
+
 namespace {
 
 std::vector<TerminalInput> decode(const std::string& bytes, DecoderSettings settings = {}) {

@@ -9,10 +9,10 @@
 #include <exception>
 #include <string>
 
-#include "console/text_console.h"
-#include "console/event_pump.h"
-#include "host/run_end.h"
 #include "app/system_clock.h"
+#include "console/event_pump.h"
+#include "console/text_console.h"
+#include "host/run_end.h"
 #include "host/terminal/terminal_host.h"
 #include "ui/mouse.h"
 #include "ui/pc_services.h"
@@ -32,7 +32,7 @@ std::optional<std::string> environmentValue(const char* name) {
   return std::nullopt;
 }
 
-void run(console::TextConsole& console, ui::Mouse& mouse, host::EventPump& pump) {
+void run(console::TextConsole& console, ui::Mouse& mouse, console::EventPump& pump) {
   if (!mouse.mouseReset()) {
     console.printLine(kNoMouseDriver);
     return;
@@ -95,7 +95,7 @@ int main() {
   const host::SystemClock clock;
   // The probe is only ever run on a terminal: it has no window to offer.
   host::terminal::TerminalHost terminal(clock, environmentValue, false);
-  host::EventPump pump(terminal, terminal, clock);
+  console::EventPump pump(terminal, terminal, clock);
   console::TextConsole console(pump);
   ui::PcServices services(terminal.mousePresent());
   ui::Mouse mouse(services);

@@ -11,6 +11,10 @@
 #include <string>
 
 namespace quorvel::host::terminal {
+
+using posix::WriteEnd;
+using posix::WriteResult;
+
 namespace {
 
 using namespace std::chrono_literals;

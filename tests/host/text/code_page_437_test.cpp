@@ -10,6 +10,11 @@
 #include "host/terminal/legacy_glyphs.h"
 
 namespace quorvel::host::terminal {
+
+using text::codeForCharacter;
+using text::kCodePage437;
+using text::kPointerArrow;
+
 namespace {
 
 TEST(CodePage437, ShowsEveryCodeAsItsOwnCharacter) {

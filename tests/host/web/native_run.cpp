@@ -16,8 +16,8 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/memory_printer.h"
 #include "host/headless/recording_speaker.h"
-#include "host/text/cp437.h"
 #include "host/run_end.h"
+#include "host/text/cp437.h"
 #include "host/text_mode/renderer.h"
 #include "quiz/machine.h"
 
@@ -54,7 +54,8 @@ bool readScript(const std::string& path, host::headless::HeadlessHost& host) {
     } else if (action == "backspace") {
       host.backspace();
     } else if (action == "break") {
-      host.extendedKey(host::scan::kScrollLock, host::shift::kCtrl | host::shift::kExtended);
+      host.extendedKey(host::keyboard::scan::kScrollLock,
+                       host::keyboard::shift::kCtrl | host::keyboard::shift::kExtended);
     } else {
       std::cerr << "quorvel_native_run: unknown action '" << action << "'\n";
       return false;
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
   }
   for (std::size_t index = 0; index < printer.jobs().size(); ++index) {
     std::ofstream(output / ("printed-" + std::to_string(index) + ".txt"), std::ios::binary)
-        << host::printer::cp437ToUtf8(printer.jobs()[index].bytes);
+        << host::text::cp437ToUtf8(printer.jobs()[index].bytes);
   }
   std::ofstream cells(output / "cells.bin", std::ios::binary);
   for (const host::Cell& cell : machine.currentFrame().screen.cells) {
