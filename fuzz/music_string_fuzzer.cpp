@@ -7,6 +7,7 @@
 
 #include "console/event_pump.h"
 #include "fuzz_check.h"
+#include "host/audio/playout_timer.h"
 #include "host/headless/headless_host.h"
 #include "host/speaker.h"
 #include "sound/music_player.h"
@@ -42,7 +43,7 @@ class CheckingSpeaker : public host::Speaker {
   std::int64_t queued() const { return queued_; }
 
  private:
-  host::PlayoutTimer timer_;
+  host::audio::PlayoutTimer timer_;
   std::int64_t queued_ = 0;
 };
 

@@ -4,7 +4,7 @@
 
 #include "host/screen.h"
 
-namespace quorvel::host::terminal {
+namespace quorvel::host::kit {
 
 std::optional<MouseEvent> MouseGate::pass(const MouseEvent& mouse, bool held) {
   const MouseEvent onScreen{mouse.action, std::clamp(mouse.row, 1, kScreenRows),
@@ -31,4 +31,4 @@ std::optional<MouseEvent> MouseGate::pass(const MouseEvent& mouse, bool held) {
   return std::nullopt;
 }
 
-}  // namespace quorvel::host::terminal
+}  // namespace quorvel::host::kit

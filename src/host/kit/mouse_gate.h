@@ -4,18 +4,20 @@
 
 #include "host/input.h"
 
-namespace quorvel::host::terminal {
+namespace quorvel::host::kit {
 
-// Which mouse reports reach the program. The terminal can be larger than the 80x25 screen, and
-// while the window is too small the player cannot see what they click: presses there are not
-// passed on. A release is passed only after a press that was, so the driver never sees a release
-// on its own, and it is not lost when the pointer has left the screen.
+// Which mouse reports reach the program, in every front end. A press beside the 80x25 screen
+// (a terminal larger than it, a window's bars) misses it and is not passed on; nor is a press or
+// motion while the screen is `held`, when the player cannot see what they click (a terminal too
+// small for it). A release is passed only after a press that was, so the driver never sees a
+// release on its own, and it is not lost when the pointer has left the screen. What is passed
+// lies on the screen.
 class MouseGate {
  public:
-  std::optional<MouseEvent> pass(const MouseEvent& mouse, bool held);
+  std::optional<MouseEvent> pass(const MouseEvent& mouse, bool held = false);
 
  private:
   bool pressPassed_ = false;
 };
 
-}  // namespace quorvel::host::terminal
+}  // namespace quorvel::host::kit

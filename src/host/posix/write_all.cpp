@@ -3,9 +3,9 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
+
+#include "host/kit/wait_time.h"
 
 namespace quorvel::host::posix {
 
@@ -13,10 +13,9 @@ WriteEnd waitUntilWritable(int fd, std::chrono::milliseconds patience, int wakeD
   using Clock = std::chrono::steady_clock;
   const Clock::time_point giveUp = Clock::now() + patience;
   for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(giveUp - Clock::now()).count();
     pollfd watched[2] = {{fd, POLLOUT, 0}, {wakeDescriptor, POLLIN, 0}};
-    const int ready = ::poll(watched, wakeDescriptor >= 0 ? 2 : 1,
-                             static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX)));
+    const int ready =
+        ::poll(watched, wakeDescriptor >= 0 ? 2 : 1, kit::waitMilliseconds(giveUp - Clock::now()));
     if (ready < 0 && errno == EINTR) {
       continue;
     }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/kit/wait_time.h"
 #include "host/posix/posix_io.h"
 #include "host/printer/lp_printer.h"
 #include "host/printer/path_printer.h"
@@ -86,10 +87,9 @@ std::optional<std::string> lpstatAnswer(std::chrono::milliseconds timeOut) {
   std::string text;
   bool complete = false;
   while (!complete) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const int left = kit::waitMilliseconds(deadline - Clock::now());
     pollfd wanted{answer.get(), POLLIN, 0};
-    const int ready = left > 0 ? ::poll(&wanted, 1, static_cast<int>(left)) : 0;
+    const int ready = left > 0 ? ::poll(&wanted, 1, left) : 0;
     if (ready < 0 && errno == EINTR) {
       continue;
     }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "host/kit/wait_time.h"
 #include "host/posix/ignored_signal.h"
 #include "host/posix/posix_io.h"
 #include "host/text/cp437.h"
@@ -20,12 +21,12 @@ extern char** environ;
 
 namespace quorvel::host::printer {
 
-using text::cp437ToUtf8;
 using posix::errorText;
 using posix::FileDescriptor;
 using posix::FreshSignals;
 using posix::IgnoredSignal;
 using posix::writeToDevice;
+using text::cp437ToUtf8;
 
 namespace {
 
@@ -124,11 +125,10 @@ class LpJob : public PrintJob {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + timeOut_;
     for (;;) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      const int left = kit::waitMilliseconds(deadline - Clock::now());
       if (childWatch_.isOpen()) {
         pollfd watch{childWatch_.get(), POLLIN, 0};
-        const int ready = ::poll(&watch, 1, static_cast<int>(std::max(left.count(), 0L)));
+        const int ready = ::poll(&watch, 1, left);
         if (ready > 0) {
           return true;
         }
@@ -141,7 +141,7 @@ class LpJob : public PrintJob {
         reaped_ = true;
         return true;
       }
-      if (left.count() <= 0) {
+      if (left <= 0) {
         return false;
       }
       std::this_thread::sleep_for(kExitPollInterval);

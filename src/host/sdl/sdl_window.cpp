@@ -1,14 +1,14 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <climits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/keyboard/usb_keys.h"
+#include "host/kit/mouse_gate.h"
+#include "host/kit/wait_time.h"
 #include "host/run_end.h"
 #include "host/sdl/frame_file.h"
 #include "host/sdl/viewport.h"
@@ -81,7 +81,7 @@ class SdlWindow final : public WindowFrontEnd {
   bool shownOnce_ = false;
   std::optional<Glyph> iconGlyph_;
   std::optional<CellPoint> pointerCell_;
-  bool leftDown_ = false;
+  kit::MouseGate mouseGate_;
   bool cursorShown_ = true;
   // The key whose press comes before the text it types.
   int lastKeyUsage_ = 0;
@@ -202,11 +202,8 @@ void SdlWindow::waitForEvents(std::optional<Clock::time_point> deadline,
         throw std::runtime_error(std::string("the window's events failed: ") + SDL_GetError());
       }
     } else {
-      const auto left =
-          std::chrono::ceil<std::chrono::milliseconds>(*deadline - clock_.now()).count();
-      got = left > 0 ? SDL_WaitEventTimeout(
-                           &event, static_cast<int>(std::min<decltype(left)>(left, INT_MAX)))
-                     : SDL_PollEvent(&event);
+      const int left = kit::waitMilliseconds(*deadline - clock_.now());
+      got = left > 0 ? SDL_WaitEventTimeout(&event, left) : SDL_PollEvent(&event);
     }
     if (got != 0) {
       handle(event, events);
@@ -284,21 +281,18 @@ void SdlWindow::handleMouse(int x, int y, std::optional<MouseAction> button,
     cursorShown_ = !cell.inside;
     SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
   }
-  if (button == MouseAction::press) {
-    if (!cell.inside) {
-      return;  // a click on the bars misses the screen
-    }
-    leftDown_ = true;
-  } else if (button == MouseAction::release) {
-    if (!leftDown_) {
-      return;
-    }
-    leftDown_ = false;
-  } else if (pointerCell_ && pointerCell_->row == cell.row && pointerCell_->column == cell.column) {
+  if (!button && pointerCell_ && pointerCell_->row == cell.row &&
+      pointerCell_->column == cell.column) {
     return;  // the pointer moves cell by cell
   }
-  pointerCell_ = cell;
-  events.emplace_back(MouseEvent{button.value_or(MouseAction::motion), cell.row, cell.column});
+  // The cell is the nearest one to a point on the bars: a press there, beside the screen, is
+  // held back.
+  const MouseEvent mouse{button.value_or(MouseAction::motion), cell.row, cell.column};
+  if (const std::optional<MouseEvent> passed =
+          mouseGate_.pass(mouse, button == MouseAction::press && !cell.inside)) {
+    pointerCell_ = cell;
+    events.emplace_back(*passed);
+  }
 }
 
 void SdlWindow::setIcon(const Glyph& glyph) {

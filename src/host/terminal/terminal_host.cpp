@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <stdexcept>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "host/keyboard/pc_keys.h"
+#include "host/kit/wait_time.h"
 #include "host/run_end.h"
 #include "host/terminal/emergency_reset.h"
 #include "host/terminal/mouse_support.h"
@@ -159,8 +159,7 @@ void TerminalHost::waitForEvents(std::optional<Clock::time_point> deadline,
     if (lastLook || !arrivedSignals_.empty()) {
       timeout = 0;
     } else if (wakeAt) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - now).count();
-      timeout = static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
+      timeout = kit::waitMilliseconds(*wakeAt - now);
     }
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->readDescriptor(), POLLIN, 0}};
     if (poll(watched, 2, timeout) < 0) {

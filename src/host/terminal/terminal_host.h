@@ -9,8 +9,8 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/event_source.h"
-#include "host/terminal/input_decoder.h"
 #include "host/kit/mouse_gate.h"
+#include "host/terminal/input_decoder.h"
 #include "host/terminal/signal_pipe.h"
 #include "host/terminal/stderr_log.h"
 #include "host/terminal/terminal_screen.h"
@@ -73,7 +73,7 @@ class TerminalHost : public EventSource, public Display {
   bool continueExpected_ = false;
   bool finished_ = false;
   InputDecoder decoder_;
-  MouseGate mouseGate_;
+  kit::MouseGate mouseGate_;
   std::vector<TerminalInput> decoded_;
   // Signals taken while waiting to draw, for the next wait.
   std::vector<int> arrivedSignals_;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/kit/wait_time.h"
 #include "host/terminal/terminal_writer.h"
 #include "host/terminal/text_output.h"
 #include "host/terminal/wrapped_text.h"
@@ -164,12 +165,10 @@ void TerminalScreen::dropReportsUntilAnswer() {
   const auto giveUp = std::chrono::steady_clock::now() + kAnswerPatience;
   std::string read;
   while (!answersCursorQuery(read)) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now())
-            .count();
+    const int left = kit::waitMilliseconds(giveUp - std::chrono::steady_clock::now());
     pollfd input{STDIN_FILENO, POLLIN, 0};
     char bytes[256];
-    if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0) {
+    if (left <= 0 || poll(&input, 1, left) <= 0) {
       return;
     }
     const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::host::terminal {
+namespace quorvel::host::kit {
 namespace {
 
 constexpr MouseEvent press(int row, int column) {
@@ -42,4 +42,4 @@ TEST(MouseGate, IgnoresClicksAndMotionWhileHeldButNotTheEndOfAnEarlierClick) {
 }
 
 }  // namespace
-}  // namespace quorvel::host::terminal
+}  // namespace quorvel::host::kit
