@@ -118,7 +118,7 @@ int runQuiz(const app::Options& options, const host::Clock& clock, host::Speaker
 }
 
 int play(const app::Options& options) {
-  const host::SystemClock clock;
+  const app::SystemClock clock;
   // The WAV file is opened before the screen is taken, so that a failure is told plainly.
   std::unique_ptr<host::Speaker> speaker;
   if (const auto* wav = std::get_if<app::WavFile>(&options.sound)) {

@@ -13,7 +13,7 @@
 
 int main() {
   using namespace quorvel;
-  const host::SystemClock clock;
+  const app::SystemClock clock;
   host::web::WebHost page(clock);
   host::web::WebSpeaker speaker(clock);
   host::web::WebPrinter printer;

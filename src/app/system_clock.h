@@ -5,10 +5,10 @@
 
 #include "host/clock.h"
 
-namespace quorvel::host {
+namespace quorvel::app {
 
 // The machine's clocks: a steady one for waits and sound, the local time of day for the seed.
-class SystemClock : public Clock {
+class SystemClock : public host::Clock {
  public:
   time_point now() const override {
     return std::chrono::time_point_cast<duration>(std::chrono::steady_clock::now());
@@ -27,4 +27,4 @@ class SystemClock : public Clock {
   }
 };
 
-}  // namespace quorvel::host
+}  // namespace quorvel::app

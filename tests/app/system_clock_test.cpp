@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
-namespace quorvel::host {
+namespace quorvel::app {
 namespace {
 
 TEST(SystemClock, TellsTheLocalTimeOfDayInHundredths) {
@@ -22,15 +23,21 @@ TEST(SystemClock, TellsTheLocalTimeOfDayInHundredths) {
   EXPECT_TRUE((apart >= 0.0 && apart < 2.0) || seconds < 2.0) << seconds << " vs " << expected;
 }
 
-TEST(SystemClock, NeverRunsBackwards) {
+TEST(SystemClock, RunsForwardWithTheSteadyClock) {
   const SystemClock clock;
-  Clock::time_point last = clock.now();
-  for (int reading = 0; reading < 1000; ++reading) {
-    const Clock::time_point next = clock.now();
-    EXPECT_GE(next, last);
+  const auto steadyStart = std::chrono::steady_clock::now();
+  const host::Clock::time_point start = clock.now();
+  host::Clock::time_point last = start;
+  // Read until the steady clock has moved on by a millisecond: the readings never go back, and
+  // between them the clock has moved as far.
+  constexpr auto kSpan = std::chrono::milliseconds{1};
+  while (std::chrono::steady_clock::now() - steadyStart < kSpan) {
+    const host::Clock::time_point next = clock.now();
+    ASSERT_GE(next, last);
     last = next;
   }
+  EXPECT_GE(clock.now() - start, kSpan);
 }
 
 }  // namespace
-}  // namespace quorvel::host
+}  // namespace quorvel::app

@@ -7,6 +7,7 @@
 #include "host/keyboard/pc_keys.h"
 #include "host/keyboard/usb_keys.h"
 #include "host/text/code_page_437.h"
+#include "host/text/utf8.h"
 
 namespace quorvel::host::terminal {
 
@@ -421,31 +422,18 @@ std::size_t InputDecoder::skipDropped(std::string_view in) {
 }
 
 std::size_t InputDecoder::decodeText(std::string_view in, std::vector<TerminalInput>& out) {
-  const std::uint8_t lead = byteAt(in, 0);
-  char32_t character = lead;
+  // Elsewhere the byte is taken as Latin-1, the usual 8-bit locale.
+  char32_t character = byteAt(in, 0);
   std::size_t length = 1;
   if (settings_.utf8) {
-    length = lead >= 0xC2 && lead <= 0xDF   ? 2
-             : lead >= 0xE0 && lead <= 0xEF ? 3
-             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                            : 0;
-    if (length == 0) {
-      return 1;  // not the start of a character
+    const text::Utf8Character read = text::firstCharacter(in);
+    if (read.read != text::Utf8Character::Read::whole) {
+      // Half a character waits for the rest; what is no character is skipped.
+      return read.read == text::Utf8Character::Read::cut ? 0 : read.length;
     }
-    constexpr std::array<std::uint8_t, 5> kLeadMasks{0, 0, 0x1F, 0x0F, 0x07};
-    character = lead & kLeadMasks[length];
-    for (std::size_t at = 1; at < length; ++at) {
-      if (at >= in.size()) {
-        return 0;
-      }
-      const std::uint8_t follower = byteAt(in, at);
-      if ((follower & 0xC0) != 0x80) {
-        return at;
-      }
-      character = character << 6 | (follower & 0x3F);
-    }
+    character = read.point;
+    length = read.length;
   }
-  // Elsewhere the byte is taken as Latin-1, the usual 8-bit locale.
   if (const std::optional<std::uint8_t> code = codeForCharacter(character)) {
     out.emplace_back(KeyEvent{*code, 0, 0});
   }

@@ -49,7 +49,7 @@ bool fail(const char* what) {
 }
 
 bool check() {
-  host::SystemClock clock;
+  app::SystemClock clock;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     return fail("no X display");

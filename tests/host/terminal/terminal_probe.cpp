@@ -92,7 +92,7 @@ void run(console::TextConsole& console, ui::Mouse& mouse, console::EventPump& pu
 
 int main() {
   std::setlocale(LC_CTYPE, "");
-  const host::SystemClock clock;
+  const app::SystemClock clock;
   // The probe is only ever run on a terminal: it has no window to offer.
   host::terminal::TerminalHost terminal(clock, environmentValue, false);
   console::EventPump pump(terminal, terminal, clock);
