@@ -19,19 +19,18 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/run_quiz.h"
 #include "app/system_clock.h"
 #include "host/audio/silent_speaker.h"
 #include "host/audio/wav_speaker.h"
 #include "host/drive/folder_drive.h"
 #include "host/posix/desktop_probe.h"
 #include "host/printer/printer_choice.h"
-#include "host/run_end.h"
 #include "host/sdl/window.h"
 #include "host/sdl_loader/auto_speaker.h"
 #include "host/sdl_loader/module_loader.h"
 #include "host/terminal/stderr_log.h"
 #include "host/terminal/terminal_host.h"
-#include "quiz/machine.h"
 
 namespace {
 
@@ -79,6 +78,9 @@ std::unique_ptr<host::Speaker> openSpeaker(const app::SoundMode& mode, const hos
 std::unique_ptr<host::sdl::WindowFrontEnd> openModuleWindow(
     const host::sdl::Factories* factories, const host::Clock& clock,
     const host::sdl::WindowSettings& settings) {
+  if (!host::sdl_loader::moduleBuilt()) {
+    throw std::runtime_error("this build of the program has no window");
+  }
   if (factories == nullptr) {
     throw std::runtime_error("the window needs the program's SDL module, which cannot be loaded");
   }
@@ -87,34 +89,29 @@ std::unique_ptr<host::sdl::WindowFrontEnd> openModuleWindow(
 
 // Runs the quiz on a front end's input and display; `finish` leaves the last screen, `abandon`
 // gives the front end back after a failure, before its message is written.
-int runQuiz(const app::Options& options, const host::Clock& clock, host::Speaker& speaker,
-            host::EventSource& input, host::Display& display, bool mousePresent,
-            const std::function<void(const host::Frame&)>& finish,
-            const std::function<void()>& abandon) {
+int playOn(const app::Options& options, const host::Clock& clock, host::Speaker& speaker,
+           host::EventSource& input, host::Display& display, bool mousePresent,
+           const std::function<void(const host::Frame&)>& finish,
+           const std::function<void()>& abandon) {
   // Without a print queue, LPT1 is a file beside the default drive c: folder.
   const std::unique_ptr<host::Printer> printer = host::printer::makePrinter(
       options.printer, host::drive::defaultDriveFolder().parent_path() / kLpt1File);
   host::drive::FolderDrive drive(options.driveC.value_or(host::drive::defaultDriveFolder()));
-  quiz::Machine machine(
-      quiz::HostParts{input, display, clock, speaker, *printer, drive, mousePresent});
-  int status = 0;
-  try {
-    machine.run();
-  } catch (const host::ProgramInterrupted& interrupted) {
-    status = interrupted.exitStatus();
-  } catch (const std::exception& failure) {
+  const app::RunEnd end =
+      app::runQuiz(quiz::HostParts{input, display, clock, speaker, *printer, drive, mousePresent});
+  if (end.failure) {
     abandon();
-    say(stderr, {"quorvel: ", failure.what(), "\n"});
+    say(stderr, {"quorvel: ", *end.failure, "\n"});
     return kFailureExitStatus;
   }
-  finish(machine.currentFrame());
-  if (const std::optional<std::filesystem::path> exported = machine.exportedFile()) {
-    say(stdout, {kExportedTo, exported->string(), "\n"});
+  finish(end.lastFrame);
+  if (end.exportedFile) {
+    say(stdout, {kExportedTo, end.exportedFile->string(), "\n"});
   }
   if (const std::optional<std::filesystem::path> printed = printer->fileWritten()) {
     say(stdout, {kPrintedTo, printed->string(), "\n"});
   }
-  return status;
+  return end.exitStatus;
 }
 
 int play(const app::Options& options) {
@@ -137,8 +134,10 @@ int play(const app::Options& options) {
     }
   }
   const bool onTerminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
-  // Asked only off a terminal, and only where the window is not chosen already.
+  // Asked only off a terminal, only where the window is not chosen already, and only where there
+  // is a window to offer.
   const bool desktop = !onTerminal && options.display != app::DisplayMode::window &&
+                       host::sdl_loader::moduleBuilt() &&
                        host::posix::desktopAnswers(environmentValue);
   if (app::chooseFrontEnd(options.display, onTerminal, desktop) == app::FrontEnd::window) {
     host::sdl::WindowSettings settings;
@@ -160,7 +159,7 @@ int play(const app::Options& options) {
       speaker = openSpeaker(options.sound, clock);
     }
     // The window needs no giving back, as it closes when the program ends; standard error does.
-    return runQuiz(
+    return playOn(
         options, clock, *speaker, *window, *window, true, [](const host::Frame&) {},
         [&log] { log.reset(); });
   }
@@ -171,7 +170,7 @@ int play(const app::Options& options) {
     speaker = terminal.mousePresent() ? openSpeaker(options.sound, clock)
                                       : std::make_unique<host::audio::SilentSpeaker>(clock);
   }
-  return runQuiz(
+  return playOn(
       options, clock, *speaker, terminal, terminal, terminal.mousePresent(),
       [&terminal](const host::Frame& frame) {
         terminal.finish(frame);

@@ -57,8 +57,12 @@ const Factories* findInstalled() {
 
 }  // namespace
 
+bool moduleBuilt() {
+  return QUORVEL_MODULE_BUILT;
+}
+
 const Factories* installedFactories() {
-  static const Factories* const factories = findInstalled();
+  static const Factories* const factories = moduleBuilt() ? findInstalled() : nullptr;
   return factories;
 }
 

@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kProgram = QUORVEL_PROGRAM;
+// A build without the window has no SDL module, and plays silently.
+constexpr bool kWindowBuilt = QUORVEL_WINDOW_BUILT;
 constexpr const char* kProbe = QUORVEL_PROBE;
 constexpr auto kPatience = 15s;
 // For env: no desktop named, or one named where no X server is (a number far above those that
@@ -719,7 +721,7 @@ TEST_P(LoadedLibraries, TakeSdlOnlyForTheSoundCard) {
   }
   // The trace is there: the terminal library is always loaded.
   ASSERT_NE(log.find("libtinfo"), std::string::npos) << log;
-  EXPECT_EQ(log.find("libSDL2") != std::string::npos, GetParam().loadsSdl) << log;
+  EXPECT_EQ(log.find("libSDL2") != std::string::npos, GetParam().loadsSdl && kWindowBuilt) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
