@@ -14,8 +14,7 @@ inline constexpr std::array<int, 7> kCaughtSignals{SIGINT,  SIGQUIT,  SIGTERM, S
 // The signals that matter while the screen is up reach the program through a pipe that its waits
 // watch, so the handler does nothing but write a byte and the program acts on them between its
 // steps: interrupt and quit from outside, termination, hangup, suspend and continue, resize.
-// One instance at a time; it installs its handlers before the terminal library starts, which
-// then leaves these signals alone.
+// One instance at a time; it installs its handlers before the screen is taken.
 class SignalPipe {
  public:
   SignalPipe();
@@ -37,7 +36,7 @@ class SignalPipe {
 };
 
 // While one lives, SIGTERM and SIGHUP end the program in their handler, with the terminal given
-// back as far as it can be: the terminal library may sit in a write that no signal interrupts.
+// back as far as it can be: a write to a terminal that takes nothing may never return.
 class SignalsEndAtOnce {
  public:
   SignalsEndAtOnce();

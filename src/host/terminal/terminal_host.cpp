@@ -59,7 +59,8 @@ bool TerminalHost::ensureScreen() {
   if (finished_ || screenUnavailable_) {
     return false;
   }
-  // The handlers come first: the terminal library then leaves these signals to them.
+  // The handlers come first, so that a signal while the screen is taken already reaches the pipe;
+  // until the screen is up, SIGTERM and SIGHUP end the program at once.
   signals_ = std::make_unique<SignalPipe>();
   const SignalsEndAtOnce whileTheLibraryWrites;
   if (!screen_.start()) {
@@ -79,7 +80,7 @@ void TerminalHost::releaseScreen() {
     return;
   }
   if (waitForTerminal(STDOUT_FILENO, -1, kLettingGoPatience) != WriteEnd::done) {
-    // Given back without waiting on it; the library's last writes then go nowhere.
+    // Given back without waiting on it; what is still written then goes nowhere.
     resetTerminalNow();
     if (const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC); nowhere >= 0) {
       dup2(nowhere, STDOUT_FILENO);
