@@ -1,7 +1,7 @@
 #pragma once
 
-// The window front end, as the program sees it: this is the one header of host/window/ that
-// code outside it includes, and it names no SDL type.
+// The window front end, as the program sees it: with sdl_module.h, the one header of host/sdl/
+// that code outside it includes, and it names no SDL type.
 
 #include <filesystem>
 #include <memory>
