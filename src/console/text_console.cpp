@@ -70,7 +70,7 @@ std::optional<std::string> lineValue(std::string_view typed) {
 
 }  // namespace
 
-TextConsole::TextConsole(console::EventPump& pump) : pump_(pump) {
+TextConsole::TextConsole(EventPump& pump) : pump_(pump) {
   for (host::Cell& cell : cells_.cells) {
     cell = blankCell();
   }

@@ -17,11 +17,11 @@ inline constexpr std::string_view kRedoFromStart = "Redo from start";
 
 // The 80x25 colour text screen with the keyboard, as the program sees them. Its cells are the
 // truth that hosts show and that the screen copy reads.
-class TextConsole : public console::KeySink, public console::FrameLayer {
+class TextConsole : public KeySink, public FrameLayer {
  public:
   using TrapHandler = std::function<void()>;
 
-  explicit TextConsole(console::EventPump& pump);
+  explicit TextConsole(EventPump& pump);
 
   void clearScreen();
   void locate(int row, int column);
@@ -82,7 +82,7 @@ class TextConsole : public console::KeySink, public console::FrameLayer {
   std::string readEditedLine(std::vector<Echoed>& echoed);
   void eraseEchoed(const Echoed& echoed);
 
-  console::EventPump& pump_;
+  EventPump& pump_;
   host::ScreenCells cells_;
   int row_ = 1;
   int column_ = 1;

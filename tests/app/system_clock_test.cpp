@@ -25,8 +25,8 @@ TEST(SystemClock, TellsTheLocalTimeOfDayInHundredths) {
 
 TEST(SystemClock, RunsForwardWithTheSteadyClock) {
   const SystemClock clock;
-  const auto steadyStart = std::chrono::steady_clock::now();
   const host::Clock::time_point start = clock.now();
+  const auto steadyStart = std::chrono::steady_clock::now();
   host::Clock::time_point last = start;
   // Read until the steady clock has moved on by a millisecond: the readings never go back, and
   // between them the clock has moved as far.
