@@ -52,7 +52,7 @@ class CheckingSpeaker : public host::Speaker {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   host::headless::HeadlessHost headless;
-  console::EventPump pump(headless, headless, headless.clock());
+  quorvel::console::EventPump pump(headless, headless, headless.clock());
   CheckingSpeaker speaker(headless.clock());
   sound::SpeakerOutput output(speaker, pump);
   sound::MusicPlayer player(output);
