@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -165,6 +166,12 @@ int play(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit, or into a pipe whose reader has gone, fails with EFBIG or
+  // EPIPE, which every write here handles (the printer and the sound file fail, the game goes
+  // on); left at their defaults, these signals would end the game with the terminal raw.
+  // Libraries write too: the sound server's client sizes a 64 MiB memory file at start.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   // Only the character set is taken from the locale: numbers keep their C form everywhere.
   std::setlocale(LC_CTYPE, "");
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

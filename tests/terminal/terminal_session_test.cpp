@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -339,6 +340,35 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                            return std::string(sigabbrev_np(ended.param.signalNumber));
                          });
 
+TEST_F(TerminalSession, AFileSizeLimitLeavesTheGameRunning) {
+  // With the default sound: the sound server's client sizes a memory file far past the limit.
+  Pane pane("sizelimit", 80, 25, std::string("(ulimit -f 1; exec '") + kProgram + "')");
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.type(kClickOnExit);
+  EXPECT_EQ(pane.exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+}
+
+// Whether the program has the file open now. By the files' numbers: std::filesystem does not
+// compare FIFOs.
+bool holdsOpen(pid_t program, const fs::path& file) {
+  struct stat wanted {};
+  if (stat(file.c_str(), &wanted) != 0) {
+    return false;
+  }
+  // The program may end while its files are looked at.
+  std::error_code error;
+  for (fs::directory_iterator entry(fs::path("/proc") / std::to_string(program) / "fd", error);
+       !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    struct stat open {};
+    if (stat(entry->path().c_str(), &open) == 0 && open.st_dev == wanted.st_dev &&
+        open.st_ino == wanted.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
 TEST_F(TerminalSession, GivesTheTerminalBackWhenTheProgramBreaksDown) {
   Pane pane("terminate", 80, 25, probe());
   ASSERT_TRUE(pane.shows("probe")) << pane.screen();
@@ -462,6 +492,78 @@ TEST_F(TerminalSession, KeepsWhatLpSaysWhenItFailsInTheLog) {
             std::string::npos);
   EXPECT_FALSE(fs::exists(pane.folder() / "data" / "quorvel" / "lpt1.txt"));
   EXPECT_EQ(pane.screen().find("appended"), std::string::npos) << pane.screen();
+}
+
+// A FIFO whose reader takes nothing: it is full before the program opens it, so each of the
+// program's writes waits.
+class StuckFifo {
+ public:
+  explicit StuckFifo(const fs::path& path) : path_(path) {
+    if (mkfifo(path.c_str(), 0600) != 0) {
+      return;
+    }
+    reader_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int filler = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    close(filler);
+  }
+  ~StuckFifo() { quit(); }
+  StuckFifo(const StuckFifo&) = delete;
+  StuckFifo& operator=(const StuckFifo&) = delete;
+
+  bool ready() const { return reader_ >= 0; }
+  const fs::path& path() const { return path_; }
+  // The reader goes away, as a printer that is switched off.
+  void quit() {
+    if (reader_ >= 0) {
+      close(reader_);
+      reader_ = -1;
+    }
+  }
+
+ private:
+  fs::path path_;
+  int reader_ = -1;
+};
+
+TEST_F(TerminalSession, APrinterWhoseReaderQuitsIsAPrinterFailure) {
+  Pane pane("brokenprinter", 80, 25, quiz() + " --printer printer.fifo");
+  StuckFifo printer(pane.folder() / "printer.fifo");
+  ASSERT_TRUE(printer.ready());
+  answerAndCopy(pane);
+  const pid_t program = pane.programPid();
+  ASSERT_GT(program, 0);
+  ASSERT_TRUE(eventually([&] { return holdsOpen(program, printer.path()); }));
+  printer.quit();
+  EXPECT_TRUE(pane.shows("PRINTER ERROR - ONLY PRINTS ON LPT1")) << pane.screen();
+  pane.type("x");
+  pane.type(clickAt(22, 74));
+  EXPECT_EQ(pane.exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+}
+
+TEST_F(TerminalSession, ASoundFileWhoseReaderQuitsFallsSilent) {
+  // The reader is there before the program opens the FIFO.
+  Pane pane("brokensound", 80, 25,
+            std::string("while [ ! -e reader.ready ]; do sleep 0.05; done; '") + kProgram +
+                "' --sound wav:sound.fifo");
+  const fs::path fifo = pane.folder() / "sound.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::ofstream(pane.folder() / "reader.ready").close();
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  close(reader);
+  // The answer's effect is the next sound.
+  pane.type(clickAt(22, 5));
+  ASSERT_TRUE(pane.shows("jump")) << pane.screen();
+  pane.type(clickAt(4, 5));
+  EXPECT_TRUE(pane.shows("Answer:")) << pane.screen();
+  pane.type(clickAt(22, 74));
+  EXPECT_EQ(pane.exitStatus(), 0);
+  expectTerminalGivenBack(pane);
 }
 
 TEST_F(TerminalSession, HoldsTheGameInASmallWindowUntilItIsLargeEnough) {

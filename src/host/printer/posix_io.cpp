@@ -49,7 +49,7 @@ FreshSignals::FreshSignals() {
   posix_spawnattr_setsigmask(&attributes_, &none);
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
+  for (const int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
     sigaddset(&defaults, signal);
   }
   posix_spawnattr_setsigdefault(&attributes_, &defaults);
