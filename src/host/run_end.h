@@ -18,4 +18,9 @@ class ProgramInterrupted : public std::runtime_error {
 
 inline constexpr int kInterruptExitStatus = 130;
 
+// The exit status of a program that a signal ended, as a shell reports it.
+constexpr int signalExitStatus(int signalNumber) {
+  return 128 + signalNumber;
+}
+
 }  // namespace quorvel::host

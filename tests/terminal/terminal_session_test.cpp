@@ -317,6 +317,8 @@ TEST_F(TerminalSession, CtrlCBeforeTheTrapsEndsWithStatus130) {
 struct SignalEnd {
   int signalNumber;
   int exitStatus;
+
+  friend void PrintTo(const SignalEnd& ended, std::ostream* out) { *out << ended.signalNumber; }
 };
 
 class EndedBySignal : public TerminalSession, public testing::WithParamInterface<SignalEnd> {};
@@ -331,14 +333,24 @@ TEST_P(EndedBySignal, WithTheTerminalGivenBack) {
   expectTerminalGivenBack(pane);
 }
 
-// SIGINT and SIGQUIT from outside count as Ctrl+Break, which ends the introduction.
-INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
-                         testing::Values(SignalEnd{SIGTERM, 128 + SIGTERM},
-                                         SignalEnd{SIGHUP, 128 + SIGHUP}, SignalEnd{SIGINT, 130},
-                                         SignalEnd{SIGQUIT, 130}),
-                         [](const testing::TestParamInfo<SignalEnd>& ended) {
-                           return std::string(sigabbrev_np(ended.param.signalNumber));
-                         });
+// SIGINT and SIGQUIT from outside count as Ctrl+Break, which ends the introduction; every other
+// signal whose default ends a process ends the game with the shell's status for it.
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndedBySignal,
+    testing::Values(SignalEnd{SIGTERM, 128 + SIGTERM}, SignalEnd{SIGHUP, 128 + SIGHUP},
+                    SignalEnd{SIGINT, 130}, SignalEnd{SIGQUIT, 130},
+                    SignalEnd{SIGUSR1, 128 + SIGUSR1}, SignalEnd{SIGUSR2, 128 + SIGUSR2},
+                    SignalEnd{SIGALRM, 128 + SIGALRM}, SignalEnd{SIGXCPU, 128 + SIGXCPU},
+                    SignalEnd{SIGVTALRM, 128 + SIGVTALRM}, SignalEnd{SIGPROF, 128 + SIGPROF},
+                    SignalEnd{SIGTRAP, 128 + SIGTRAP}, SignalEnd{SIGSYS, 128 + SIGSYS},
+                    SignalEnd{SIGIO, 128 + SIGIO}, SignalEnd{SIGPWR, 128 + SIGPWR},
+                    SignalEnd{SIGSTKFLT, 128 + SIGSTKFLT}, SignalEnd{SIGRTMIN, 128 + SIGRTMIN},
+                    SignalEnd{SIGRTMAX, 128 + SIGRTMAX}),
+    [](const testing::TestParamInfo<SignalEnd>& ended) {
+      const char* name = sigabbrev_np(ended.param.signalNumber);
+      return name != nullptr ? std::string(name)
+                             : "RT" + std::to_string(ended.param.signalNumber - SIGRTMIN);
+    });
 
 TEST_F(TerminalSession, AFileSizeLimitLeavesTheGameRunning) {
   // With the default sound: the sound server's client sizes a memory file far past the limit.

@@ -24,14 +24,12 @@ namespace quorvel::host::terminal {
 namespace {
 
 constexpr std::string_view kNoTerminal = "there is no terminal to read the player's input from";
-// The exit status of a process ended by a signal, as a shell reports it.
-constexpr int kSignalExitBase = 128;
 // How long a terminal that takes no output may keep the program from ending.
 constexpr std::chrono::milliseconds kLettingGoPatience{1'000};
 
 // The terminal is gone: as good as a hangup.
 [[noreturn]] void terminalGone() {
-  throw ProgramInterrupted(kSignalExitBase + SIGHUP);
+  throw ProgramInterrupted(signalExitStatus(SIGHUP));
 }
 
 }  // namespace
@@ -107,10 +105,10 @@ void TerminalHost::present(const Frame& frame) {
     if (ready != WriteEnd::woken) {
       terminalGone();
     }
-    // A termination ends the program here; the rest wait for the next wait.
+    // A signal that ends the program does so here; the rest wait for the next wait.
     for (const int signalNumber : signals_->take()) {
-      if (signalNumber == SIGTERM || signalNumber == SIGHUP) {
-        throw ProgramInterrupted(kSignalExitBase + signalNumber);
+      if (endsTheProgram(signalNumber)) {
+        throw ProgramInterrupted(signalExitStatus(signalNumber));
       }
       arrivedSignals_.push_back(signalNumber);
     }
@@ -221,9 +219,6 @@ void TerminalHost::takeSignals(std::vector<InputEvent>& events) {
       case SIGQUIT:
         events.push_back(kBreakKey);
         break;
-      case SIGTERM:
-      case SIGHUP:
-        throw ProgramInterrupted(kSignalExitBase + signalNumber);
       case SIGTSTP:
         suspend();
         break;
@@ -240,6 +235,9 @@ void TerminalHost::takeSignals(std::vector<InputEvent>& events) {
         screen_.show(lastFrame_);
         break;
       default:
+        if (endsTheProgram(signalNumber)) {
+          throw ProgramInterrupted(signalExitStatus(signalNumber));
+        }
         break;
     }
   }

@@ -35,10 +35,10 @@ class TerminalHost : public EventSource, public Display {
   // Why there is no mouse, and what to do, in one line for standard error.
   const std::optional<std::string>& noMouseReason() const { return noMouseReason_; }
 
-  // Throws ProgramInterrupted on SIGTERM and SIGHUP (and when the terminal is gone); delivers
-  // Ctrl+C, Ctrl+\ and SIGINT as Ctrl+Break for the console to judge. While the window is too
-  // small the game is held: the wait goes on past its deadline, keys are kept for later, clicks
-  // are dropped, and only Ctrl+Break comes through.
+  // Throws ProgramInterrupted on the signals that end the program, such as SIGTERM and SIGHUP
+  // (and when the terminal is gone); delivers Ctrl+C, Ctrl+\ and SIGINT as Ctrl+Break for the
+  // console to judge. While the window is too small the game is held: the wait goes on past its
+  // deadline, keys are kept for later, clicks are dropped, and only Ctrl+Break comes through.
   void waitForEvents(std::optional<Clock::time_point> deadline,
                      std::vector<InputEvent>& events) override;
   void present(const Frame& frame) override;
