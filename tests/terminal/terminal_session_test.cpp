@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -94,11 +95,13 @@ class Pane {
            << "export LC_ALL=C.UTF-8 TERM=" << term << " XDG_STATE_HOME='" << folder_.string()
            << "/state' XDG_DATA_HOME='" << folder_.string() << "/data'\n"
            << shellLines << "stty -a > before.txt\n"
+           << "grep ^flags /proc/$$/fdinfo/0 > flags-before.txt\n"
            << command
            << " 2> stderr.txt\n"
-           // The settings after first: the status file tells the test that both are there.
+           // The settings after first: the status file tells the test that they are there.
            << "status=$?\n"
            << "stty -a > after.txt\n"
+           << "grep ^flags /proc/$$/fdinfo/0 > flags-after.txt\n"
            << "echo $status > status.tmp && mv status.tmp status.txt\n"
            << "exec sleep 600\n";
     script.close();
@@ -193,6 +196,10 @@ class Pane {
   }
   std::string settingsBefore() const { return readFile(folder_ / "before.txt"); }
   std::string settingsAfter() const { return readFile(folder_ / "after.txt"); }
+  // The flags of the terminal's open file, which the shell and the next program share: in a
+  // pane, standard input, output and error are one open file.
+  std::string descriptorFlagsBefore() const { return readFile(folder_ / "flags-before.txt"); }
+  std::string descriptorFlagsAfter() const { return readFile(folder_ / "flags-after.txt"); }
   std::string errors() const { return readFile(folder_ / "stderr.txt"); }
   const fs::path& folder() const { return folder_; }
 
@@ -217,6 +224,8 @@ std::string withoutSize(const std::string& settings) {
 void expectTerminalGivenBack(const Pane& pane) {
   EXPECT_EQ(withoutSize(pane.settingsAfter()), withoutSize(pane.settingsBefore()));
   EXPECT_FALSE(pane.settingsAfter().empty());
+  EXPECT_EQ(pane.descriptorFlagsAfter(), pane.descriptorFlagsBefore());
+  EXPECT_FALSE(pane.descriptorFlagsAfter().empty());
   EXPECT_EQ(pane.paneState("#{alternate_on}"), "0");
   EXPECT_EQ(pane.paneState("#{mouse_any_flag}"), "0");
   EXPECT_EQ(pane.paneState("#{mouse_sgr_flag}"), "0");
@@ -376,6 +385,19 @@ bool holdsOpen(pid_t program, const fs::path& file) {
     if (stat(entry->path().c_str(), &open) == 0 && open.st_dev == wanted.st_dev &&
         open.st_ino == wanted.st_ino) {
       return true;
+    }
+  }
+  return false;
+}
+
+// Whether the program's standard output is non-blocking now.
+bool writesWithoutBlocking(pid_t program) {
+  std::istringstream info(readFile(fs::path("/proc") / std::to_string(program) / "fdinfo" / "1"));
+  std::string field;
+  std::string value;
+  while (info >> field >> value) {
+    if (field == "flags:") {
+      return (std::stoi(value, nullptr, 8) & O_NONBLOCK) != 0;
     }
   }
   return false;
@@ -618,6 +640,42 @@ TEST_F(TerminalSession, SuspendsOnCtrlZAndRedrawsWhenContinued) {
   pane.type(kClickOnExit);
   EXPECT_EQ(pane.exitStatus(), 0);
   expectTerminalGivenBack(pane);
+}
+
+// Stops the tmux server while it lives: the pane's terminal then takes no more output.
+class FrozenTerminal {
+ public:
+  explicit FrozenTerminal(pid_t server) : server_(server) { kill(server_, SIGSTOP); }
+  ~FrozenTerminal() { kill(server_, SIGCONT); }
+  FrozenTerminal(const FrozenTerminal&) = delete;
+  FrozenTerminal& operator=(const FrozenTerminal&) = delete;
+
+ private:
+  pid_t server_;
+};
+
+TEST_F(TerminalSession, SigtermInAWaitingFrameWriteLeavesTheDescriptorAsItWas) {
+  Pane pane("nonblocking", 80, 25, quiz());
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  const pid_t program = pane.programPid();
+  ASSERT_GT(program, 0);
+  const pid_t server = static_cast<pid_t>(std::stoi(pane.paneState("#{pid}")));
+  std::optional<int> status;
+  {
+    const FrozenTerminal frozen(server);
+    // Every resize redraws the whole screen, until the terminal's buffer is full and a redraw
+    // waits in its write, on a descriptor made non-blocking for it.
+    ASSERT_TRUE(eventually([&] {
+      kill(program, SIGWINCH);
+      return writesWithoutBlocking(program);
+    }));
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    status = pane.exitStatus();
+  }
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(withoutSize(pane.settingsAfter()), withoutSize(pane.settingsBefore()));
+  EXPECT_EQ(pane.descriptorFlagsAfter(), pane.descriptorFlagsBefore());
+  EXPECT_FALSE(pane.descriptorFlagsAfter().empty());
 }
 
 // The introduction's next button, and the first answer and exit of the question screen.

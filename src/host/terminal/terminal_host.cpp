@@ -62,12 +62,12 @@ bool TerminalHost::ensureScreen() {
   }
   screenTaken_ = true;
   decoder_ = InputDecoder(screen_.decoderSettings());
-  armEmergencyReset(STDOUT_FILENO, screen_.originalSettings(), screen_.resetBytes(),
-                    log_ ? log_->originalDescriptor() : -1);
+  armEmergencyReset(STDOUT_FILENO, screen_.originalSettings(), screen_.originalDescriptorFlags(),
+                    screen_.resetBytes(), log_ ? log_->originalDescriptor() : -1);
   return true;
 }
 
-void TerminalHost::releaseScreen() {
+void TerminalHost::releaseScreen(std::string_view finalText) {
   if (!screenTaken_) {
     return;
   }
@@ -79,11 +79,16 @@ void TerminalHost::releaseScreen() {
       close(nowhere);
     }
   }
-  disarmEmergencyReset();
   {
+    // Armed and caught until the last write: a signal in the middle of one still ends the program
+    // with the terminal's descriptor as it was found, not non-blocking.
     const SignalsEndAtOnce whileTheLibraryWrites;
     screen_.stop();
+    if (!finalText.empty()) {
+      writeToTerminal(STDOUT_FILENO, finalText);
+    }
   }
+  disarmEmergencyReset();
   signals_.reset();
   screenTaken_ = false;
 }
@@ -265,11 +270,9 @@ void TerminalHost::finish(const Frame& finalFrame) {
   if (screenTaken_) {
     // Without an alternate screen the frame is still on display, and the cursor below it; in a
     // window too small for it, its rows would only break apart.
-    const std::string text = screen_.hadAlternateScreen() && !screen_.tooSmall()
-                                 ? screen_.finalFrameText(finalFrame)
-                                 : std::string{};
-    releaseScreen();
-    writeToTerminal(STDOUT_FILENO, text);
+    releaseScreen(screen_.hadAlternateScreen() && !screen_.tooSmall()
+                      ? screen_.finalFrameText(finalFrame)
+                      : std::string{});
   } else {
     writeToTerminal(STDOUT_FILENO, plainTextRows(finalFrame, localeIsUtf8()));
   }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/clock.h"
@@ -53,7 +54,8 @@ class TerminalHost : public EventSource, public Display {
 
  private:
   bool ensureScreen();
-  void releaseScreen();
+  // Leaves `finalText` on the terminal once it is given back.
+  void releaseScreen(std::string_view finalText = {});
   void takeSignals(std::vector<InputEvent>& events);
   void readInput();
   void route(const std::vector<TerminalInput>& decoded, std::vector<InputEvent>& events);
