@@ -689,6 +689,29 @@ TEST_F(TerminalSession, SuspendsOnCtrlZAndRedrawsWhenContinued) {
   expectTerminalGivenBack(pane);
 }
 
+class EndedWhileSuspended : public TerminalSession, public testing::WithParamInterface<int> {};
+
+TEST_P(EndedWhileSuspended, WithoutTouchingTheTerminalGivenBackAtTheSuspend) {
+  // As bash's kill %1 does to a stopped job: the signal, then SIGCONT. The game goes on in the
+  // background, where touching the terminal would stop it again.
+  const std::string signalName = sigabbrev_np(GetParam());
+  Pane pane("suspendend" + std::to_string(GetParam()), 80, 25,
+            quiz() + " ; echo $? > stopped.txt; kill -s " + signalName +
+                " %1; kill -s CONT %1; until wait %1; s=$?; [ $s != " +
+                std::to_string(128 + SIGTSTP) + " ]; do sleep 0.05; done; (exit $s)",
+            "xterm-256color", "set -m\n");
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.key("C-z");
+  EXPECT_EQ(pane.exitStatus(), 128 + GetParam());
+  EXPECT_EQ(readFile(pane.folder() / "stopped.txt"), std::to_string(128 + SIGTSTP) + "\n");
+  expectTerminalGivenBack(pane);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedWhileSuspended, testing::Values(SIGTERM, SIGHUP, SIGUSR1),
+                         [](const testing::TestParamInfo<int>& signalNumber) {
+                           return std::string(sigabbrev_np(signalNumber.param));
+                         });
+
 // Stops the tmux server while it lives: the pane's terminal then takes no more output.
 class FrozenTerminal {
  public:

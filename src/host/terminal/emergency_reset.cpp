@@ -28,12 +28,13 @@ struct Armed {
 
 Armed armed;
 std::atomic<bool> isArmed{false};
+std::atomic<bool> givenBack{false};
 std::array<struct sigaction, kCrashSignals.size()> previousActions{};
 std::terminate_handler previousTerminate = nullptr;
 bool exitHookInstalled = false;
 
 void resetNow() {
-  if (!isArmed.exchange(false)) {
+  if (!isArmed.exchange(false) || terminalOutOfReach()) {
     return;
   }
   // Nothing here may wait on a terminal that takes no output: held output is let go, the bytes
@@ -96,8 +97,24 @@ void armEmergencyReset(int terminalDescriptor, const termios& settings, int desc
   }
 }
 
+TerminalGivenBack::TerminalGivenBack() {
+  givenBack = true;
+}
+
+TerminalGivenBack::~TerminalGivenBack() {
+  givenBack = false;
+}
+
+bool terminalOutOfReach() {
+  if (givenBack) {
+    return true;
+  }
+  const pid_t foreground = tcgetpgrp(STDOUT_FILENO);
+  return foreground > 0 && foreground != getpgrp();
+}
+
 void endFromSignalHandler(int exitStatus) {
-  if (isArmed) {
+  if (isArmed || terminalOutOfReach()) {
     resetNow();
     _exit(exitStatus);
   }

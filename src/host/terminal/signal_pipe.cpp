@@ -31,7 +31,9 @@ int pipeEnds[2] = {-1, -1};
 volatile std::sig_atomic_t endAtOnce = 0;
 
 void onSignal(int signalNumber) {
-  if (endAtOnce != 0 && endsTheProgram(signalNumber)) {
+  // Stopped or in the background, the program would only be stopped again by the terminal it
+  // means to give back before it ends: it ends here.
+  if (endsTheProgram(signalNumber) && (endAtOnce != 0 || terminalOutOfReach())) {
     endFromSignalHandler(signalExitStatus(signalNumber));
   }
   const int savedErrno = errno;

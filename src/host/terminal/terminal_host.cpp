@@ -258,7 +258,10 @@ void TerminalHost::suspend() {
   const SignalsEndAtOnce whileTheLibraryWrites;
   screen_.pause();
   continueExpected_ = true;
-  signals_->stopProcess();
+  {
+    const TerminalGivenBack toTheShell;
+    signals_->stopProcess();
+  }
   screen_.resume();
   screen_.show(lastFrame_);
 }
