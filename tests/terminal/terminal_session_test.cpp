@@ -674,10 +674,19 @@ TEST_F(TerminalSession, HoldsTheGameInASmallWindowUntilItIsLargeEnough) {
   expectTerminalGivenBack(pane);
 }
 
-TEST_F(TerminalSession, SuspendsOnCtrlZAndRedrawsWhenContinued) {
-  // A shell with job control, as the player's is: it continues the program at once.
-  Pane pane("suspend", 80, 25, quiz() + " ; echo $? > stopped.txt; fg", "xterm-256color",
-            "set -m\n");
+struct SuspendCase {
+  const char* name;
+  std::string command;  // that runs the game in the job
+
+  friend void PrintTo(const SuspendCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class SuspendedByCtrlZ : public TerminalSession, public testing::WithParamInterface<SuspendCase> {};
+
+TEST_P(SuspendedByCtrlZ, GivesTheShellTheTerminalAndRedrawsWhenContinued) {
+  // A shell with job control, as the player's is: it continues the job at once.
+  Pane pane(std::string("suspend-") + GetParam().name, 80, 25,
+            GetParam().command + " ; echo $? > stopped.txt; fg", "xterm-256color", "set -m\n");
   ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
   pane.key("C-z");
   ASSERT_TRUE(eventually([&] { return !readFile(pane.folder() / "stopped.txt").empty(); }));
@@ -688,6 +697,16 @@ TEST_F(TerminalSession, SuspendsOnCtrlZAndRedrawsWhenContinued) {
   EXPECT_EQ(pane.exitStatus(), 0);
   expectTerminalGivenBack(pane);
 }
+
+// A wrapper that does not exec the game is stopped with it, so that the shell gets the terminal
+// back, and continued with it.
+INSTANTIATE_TEST_SUITE_P(Jobs, SuspendedByCtrlZ,
+                         testing::Values(SuspendCase{"game", quiz()},
+                                         SuspendCase{"wrapped",
+                                                     "sh -c \"" + quiz() + "; echo done\""}),
+                         [](const testing::TestParamInfo<SuspendCase>& example) {
+                           return std::string(example.param.name);
+                         });
 
 class EndedWhileSuspended : public TerminalSession, public testing::WithParamInterface<int> {};
 

@@ -125,8 +125,12 @@ bool SignalPipe::jobControl() {
 }
 
 void SignalPipe::stopProcess() {
+  // The whole process group, as the terminal driver stops it on Ctrl+Z: a shell that runs the
+  // game without exec waits for it, and only once it is stopped too does the job count as
+  // stopped for the shell above. This process stops before kill returns, with the default
+  // action, so its own handler never sees this SIGTSTP.
   signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);
+  kill(0, SIGTSTP);
   // Here again once the shell has continued the process.
   catchSignal(SIGTSTP, nullptr);
 }

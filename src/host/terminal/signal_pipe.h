@@ -30,7 +30,7 @@ class SignalPipe {
   // Whether a shell of this session can continue the process after a stop. Without one (a
   // program started by `exec` in a pane, say) the kernel drops Ctrl+Z's stop.
   static bool jobControl();
-  // Stops the process as Ctrl+Z does in a shell, and returns once it is continued.
+  // Stops the process group as Ctrl+Z does in a shell, and returns once it is continued.
   void stopProcess();
 
  private:
