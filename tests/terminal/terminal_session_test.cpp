@@ -604,6 +604,49 @@ TEST_F(TerminalSession, ASoundFileWhoseReaderQuitsFallsSilent) {
   expectTerminalGivenBack(pane);
 }
 
+struct StuckPrinterCase {
+  const char* name;
+  const char* printer;  // the --printer choice
+  int signalNumber;
+
+  friend void PrintTo(const StuckPrinterCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class EndedWhilePrinting : public TerminalSession,
+                           public testing::WithParamInterface<StuckPrinterCase> {};
+
+// A printer that takes no data, or an lp that never ends, holds the copy for the printer's
+// time-out of 30 s; a signal that ends the game does so long before, and abandons the job.
+TEST_P(EndedWhilePrinting, AtOnceAbandoningTheJob) {
+  Pane pane(std::string("stuckprinter-") + GetParam().name, 80, 25,
+            "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz() +
+                " --printer " + GetParam().printer);
+  StuckFifo fifo(pane.folder() / "printer.fifo");
+  ASSERT_TRUE(fifo.ready());
+  // The copy fits into the pipe to lp, which reads none of it: the game waits for lp to end.
+  standInCommands(pane, "exit 1\n", "exec sleep 600\n");
+  answerAndCopy(pane);
+  const pid_t program = pane.programPid();
+  ASSERT_GT(program, 0);
+  const fs::path children =
+      fs::path("/proc") / std::to_string(program) / "task" / std::to_string(program) / "children";
+  ASSERT_TRUE(
+      eventually([&] { return holdsOpen(program, fifo.path()) || !readFile(children).empty(); }));
+  ASSERT_EQ(kill(program, GetParam().signalNumber), 0);
+  EXPECT_EQ(pane.exitStatus(), 128 + GetParam().signalNumber);
+  expectTerminalGivenBack(pane);
+  EXPECT_EQ(pane.screen().find("PRINTER ERROR"), std::string::npos) << pane.screen();
+  const std::string log = readFile(pane.folder() / "state" / "quorvel" / "quorvel.log");
+  EXPECT_NE(log.find("print job abandoned"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, EndedWhilePrinting,
+                         testing::Values(StuckPrinterCase{"fifo", "printer.fifo", SIGTERM},
+                                         StuckPrinterCase{"lp", "lp", SIGHUP}),
+                         [](const testing::TestParamInfo<StuckPrinterCase>& example) {
+                           return std::string(example.param.name);
+                         });
+
 struct Lpt1Case {
   const char* name;
   const char* shellLines;  // run in the pane's folder before the game

@@ -111,16 +111,26 @@ void TerminalHost::present(const Frame& frame) {
     if (ready != WriteEnd::woken) {
       terminalGone();
     }
-    // A signal that ends the program does so here; the rest wait for the next wait.
-    for (const int signalNumber : signals_->take()) {
-      if (endsTheProgram(signalNumber)) {
-        throw ProgramInterrupted(signalExitStatus(signalNumber));
-      }
-      arrivedSignals_.push_back(signalNumber);
-    }
+    endIfRequested();
   }
   const SignalsEndAtOnce whileTheLibraryWrites;
   screen_.show(frame);
+}
+
+int TerminalHost::wakeDescriptor() const {
+  return signals_ ? signals_->readDescriptor() : -1;
+}
+
+void TerminalHost::endIfRequested() {
+  if (!signals_) {
+    return;
+  }
+  for (const int signalNumber : signals_->take()) {
+    if (endsTheProgram(signalNumber)) {
+      throw ProgramInterrupted(signalExitStatus(signalNumber));
+    }
+    arrivedSignals_.push_back(signalNumber);
+  }
 }
 
 void TerminalHost::waitForEvents(std::optional<Clock::time_point> deadline,

@@ -10,6 +10,7 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/event_source.h"
+#include "host/run_end.h"
 #include "host/terminal/input_decoder.h"
 #include "host/terminal/mouse_gate.h"
 #include "host/terminal/signal_pipe.h"
@@ -23,7 +24,7 @@ inline constexpr std::chrono::milliseconds kEscapeDelay{100};
 
 // The terminal as the program's screen, keyboard and mouse. It takes the terminal only at the
 // first frame, so a run without a mouse never touches it, and always gives it back as it was.
-class TerminalHost : public EventSource, public Display {
+class TerminalHost : public EventSource, public Display, public EndRequests {
  public:
   // Looks at the terminal without writing to it. Where a mouse is present the program will take
   // the screen, and standard error goes to the log from here on. `windowPossible`: a desktop
@@ -44,6 +45,11 @@ class TerminalHost : public EventSource, public Display {
   void waitForEvents(std::optional<Clock::time_point> deadline,
                      std::vector<InputEvent>& events) override;
   void present(const Frame& frame) override;
+
+  // The signals' pipe while the screen is up: a signal that ends the program ends a backend's
+  // wait too; the rest wait for the next waitForEvents.
+  int wakeDescriptor() const override;
+  void endIfRequested() override;
 
   // Gives the terminal back and leaves `finalFrame` on it, as a DOS program leaves its screen:
   // below the shell's earlier output when the screen was taken, and as plain lines of text at
