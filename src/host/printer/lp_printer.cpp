@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <thread>
 #include <utility>
 
 #include "host/ignored_signal.h"
@@ -26,6 +26,7 @@ constexpr const char* kJobTitle = "Quorvel";
 constexpr std::string_view kDeviceName = "lp";
 // Only when the kernel offers no process descriptor to wait on.
 constexpr std::chrono::milliseconds kExitPollInterval{10};
+constexpr std::chrono::milliseconds kNoTimeLeft{0};
 
 class SpawnSetup {
  public:
@@ -51,8 +52,9 @@ class SpawnSetup {
 
 class LpJob : public PrintJob {
  public:
-  LpJob(const std::vector<std::string>& arguments, std::chrono::milliseconds timeOut)
-      : timeOut_(timeOut) {
+  LpJob(const std::vector<std::string>& arguments, std::chrono::milliseconds timeOut,
+        EndRequests* endRequests)
+      : timeOut_(timeOut), endRequests_(endRequests) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
       throw PrinterFailure(PrinterFailureKind::deviceError, "lp: " + errorText(errno));
@@ -91,7 +93,7 @@ class LpJob : public PrintJob {
   LpJob& operator=(const LpJob&) = delete;
 
   void write(std::string_view bytes) override {
-    writeToDevice(input_.get(), cp437ToUtf8(bytes), timeOut_, kDeviceName);
+    writeToDevice(input_.get(), cp437ToUtf8(bytes), timeOut_, kDeviceName, endRequests_);
   }
 
   void finish() override {
@@ -116,27 +118,31 @@ class LpJob : public PrintJob {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + timeOut_;
     for (;;) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (childWatch_.isOpen()) {
-        pollfd watch{childWatch_.get(), POLLIN, 0};
-        const int ready = ::poll(&watch, 1, static_cast<int>(std::max(left.count(), 0L)));
-        if (ready > 0) {
-          return true;
-        }
-        if (ready == 0) {
-          return false;
-        }
-        continue;  // interrupted by a signal
-      }
-      if (::waitpid(child_, &status_, WNOHANG) == child_) {
+      if (!childWatch_.isOpen() && ::waitpid(child_, &status_, WNOHANG) == child_) {
         reaped_ = true;
         return true;
       }
-      if (left.count() <= 0) {
+      const std::chrono::milliseconds left = std::max(
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()), kNoTimeLeft);
+      const std::chrono::milliseconds wait =
+          childWatch_.isOpen() ? left : std::min(left, kExitPollInterval);
+      // A descriptor of -1 is left out of the poll.
+      pollfd watched[2] = {{childWatch_.get(), POLLIN, 0},
+                           {wakeDescriptor(endRequests_), POLLIN, 0}};
+      const int ready = ::poll(watched, 2, static_cast<int>(wait.count()));
+      if (ready < 0) {
+        continue;  // interrupted by a signal
+      }
+      if ((watched[1].revents & POLLIN) != 0) {
+        abandonIfEnding(*endRequests_, kDeviceName);
+        continue;
+      }
+      if (watched[0].revents != 0) {
+        return true;
+      }
+      if (ready == 0 && left == kNoTimeLeft) {
         return false;
       }
-      std::this_thread::sleep_for(kExitPollInterval);
     }
   }
 
@@ -148,6 +154,7 @@ class LpJob : public PrintJob {
   }
 
   std::chrono::milliseconds timeOut_;
+  EndRequests* endRequests_;
   FileDescriptor input_;
   FileDescriptor childWatch_;
   pid_t child_ = -1;
@@ -159,8 +166,9 @@ class LpJob : public PrintJob {
 
 }  // namespace
 
-LpPrinter::LpPrinter(std::optional<std::string> queue, std::chrono::milliseconds timeOut)
-    : queue_(std::move(queue)), timeOut_(timeOut) {}
+LpPrinter::LpPrinter(std::optional<std::string> queue, std::chrono::milliseconds timeOut,
+                     EndRequests* endRequests)
+    : queue_(std::move(queue)), timeOut_(timeOut), endRequests_(endRequests) {}
 
 std::vector<std::string> LpPrinter::arguments() const {
   std::vector<std::string> arguments{kLpCommand, "-t", kJobTitle};
@@ -171,7 +179,7 @@ std::vector<std::string> LpPrinter::arguments() const {
 }
 
 std::unique_ptr<PrintJob> LpPrinter::beginJob() {
-  return std::make_unique<LpJob>(arguments(), timeOut_);
+  return std::make_unique<LpJob>(arguments(), timeOut_, endRequests_);
 }
 
 }  // namespace quorvel::host::printer
