@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -88,14 +89,15 @@ std::unique_ptr<host::sdl::WindowFrontEnd> openModuleWindow(
 }
 
 // Runs the quiz on a front end's input and display; `finish` leaves the last screen, `abandon`
-// gives the front end back after a failure, before its message is written.
+// gives the front end back after a failure, before its message is written. `endRequests` (unless
+// null) cuts the printer's waits short.
 int playOn(const app::Options& options, const host::Clock& clock, host::Speaker& speaker,
            host::EventSource& input, host::Display& display, bool mousePresent,
-           const std::function<void(const host::Frame&)>& finish,
+           host::EndRequests* endRequests, const std::function<void(const host::Frame&)>& finish,
            const std::function<void()>& abandon) {
   // Without a print queue, LPT1 is a file beside the default drive c: folder.
   const std::unique_ptr<host::Printer> printer = host::printer::makePrinter(
-      options.printer, host::drive::defaultDriveFolder().parent_path() / kLpt1File);
+      options.printer, host::drive::defaultDriveFolder().parent_path() / kLpt1File, endRequests);
   host::drive::FolderDrive drive(options.driveC.value_or(host::drive::defaultDriveFolder()));
   const app::RunEnd end =
       app::runQuiz(quiz::HostParts{input, display, clock, speaker, *printer, drive, mousePresent});
@@ -160,7 +162,7 @@ int play(const app::Options& options) {
     }
     // The window needs no giving back, as it closes when the program ends; standard error does.
     return playOn(
-        options, clock, *speaker, *window, *window, true, [](const host::Frame&) {},
+        options, clock, *speaker, *window, *window, true, nullptr, [](const host::Frame&) {},
         [&log] { log.reset(); });
   }
   host::terminal::TerminalHost terminal(clock, environmentValue, desktop);
@@ -171,7 +173,7 @@ int play(const app::Options& options) {
                                       : std::make_unique<host::audio::SilentSpeaker>(clock);
   }
   return playOn(
-      options, clock, *speaker, terminal, terminal, terminal.mousePresent(),
+      options, clock, *speaker, terminal, terminal, terminal.mousePresent(), &terminal,
       [&terminal](const host::Frame& frame) {
         terminal.finish(frame);
         // "Mousedriver not installed." on standard output says what the PC said; this says why.
@@ -185,6 +187,12 @@ int play(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit, or into a pipe whose reader has gone, fails with EFBIG or
+  // EPIPE, which every write here handles (the printer and the sound file fail, the game goes
+  // on); left at their defaults, these signals would end the game with the terminal raw.
+  // Libraries write too: the sound server's client sizes a 64 MiB memory file at start.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   // Only the character set is taken from the locale: numbers keep their C form everywhere.
   std::setlocale(LC_CTYPE, "");
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -5,11 +5,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "host/posix/write_all.h"
 #include "host/printer.h"
 
 namespace quorvel::host::posix {
+namespace {
+
+constexpr const char* kJobAbandoned = "print job abandoned, as the game was ended";
+
+}  // namespace
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   if (this != &other) {
@@ -49,7 +55,7 @@ FreshSignals::FreshSignals() {
   posix_spawnattr_setsigmask(&attributes_, &none);
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
+  for (const int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
     sigaddset(&defaults, signal);
   }
   posix_spawnattr_setsigdefault(&attributes_, &defaults);
@@ -60,10 +66,32 @@ FreshSignals::~FreshSignals() {
   posix_spawnattr_destroy(&attributes_);
 }
 
+int wakeDescriptor(const EndRequests* endRequests) {
+  return endRequests != nullptr ? endRequests->wakeDescriptor() : -1;
+}
+
+void abandonIfEnding(EndRequests& endRequests, std::string_view deviceName) {
+  try {
+    endRequests.endIfRequested();
+  } catch (const ProgramInterrupted&) {
+    const std::string line = "quorvel: " + std::string(deviceName) + ": " + kJobAbandoned + "\n";
+    writeAll(STDERR_FILENO, line);
+    throw;
+  }
+}
+
 void writeToDevice(int fd, std::string_view bytes, std::chrono::milliseconds timeOut,
-                   std::string_view deviceName) {
+                   std::string_view deviceName, EndRequests* endRequests) {
   // The time-out counts from the last progress: a slow printer that keeps taking data is fine.
-  const WriteResult result = writeAll(fd, bytes, timeOut);
+  WriteResult result;
+  for (std::size_t sent = 0;; sent += result.written) {
+    result = writeAll(fd, bytes.substr(sent), timeOut, wakeDescriptor(endRequests));
+    if (result.end != WriteEnd::woken) {
+      break;
+    }
+    // What does not end the program (a resize, say) waits for the front end; the write goes on.
+    abandonIfEnding(*endRequests, deviceName);
+  }
   if (result.end == WriteEnd::timedOut) {
     throw PrinterFailure(PrinterFailureKind::timeOut,
                          std::string(deviceName) + ": no data taken in time");

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/run_end.h"
+
 namespace quorvel::host::posix {
 
 // Owns a file descriptor and closes it when it goes.
@@ -44,10 +46,19 @@ class FreshSignals {
   posix_spawnattr_t attributes_;
 };
 
+// The descriptor that a wait on the device watches besides: -1 without `endRequests`.
+int wakeDescriptor(const EndRequests* endRequests);
+
+// For a wait that the wake descriptor cut short: where the program must end, says in the log
+// (standard error, while the screen is up) that the job is abandoned, and lets ProgramInterrupted
+// through; otherwise returns, and the wait goes on.
+void abandonIfEnding(EndRequests& endRequests, std::string_view deviceName);
+
 // Writes all bytes to a descriptor that may be non-blocking, waiting at most `timeOut` for the
-// other side to take more. Throws PrinterFailure: timeOut, or deviceError when writing fails.
+// other side to take more, and ending the wait as `endRequests` (unless null) asks. Throws
+// PrinterFailure: timeOut, or deviceError when writing fails.
 void writeToDevice(int fd, std::string_view bytes, std::chrono::milliseconds timeOut,
-                   std::string_view deviceName);
+                   std::string_view deviceName, EndRequests* endRequests);
 
 // The system's text for an errno value.
 std::string errorText(int error);

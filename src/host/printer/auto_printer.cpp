@@ -146,15 +146,18 @@ bool defaultQueueConfigured(std::chrono::milliseconds timeOut) {
   return !queue.empty() && queue.front() != '\n';
 }
 
-AutoPrinter::AutoPrinter(std::filesystem::path standInFile, std::chrono::milliseconds queryTimeOut)
-    : standInFile_(std::move(standInFile)), queryTimeOut_(queryTimeOut) {}
+AutoPrinter::AutoPrinter(std::filesystem::path standInFile, std::chrono::milliseconds queryTimeOut,
+                         EndRequests* endRequests)
+    : standInFile_(std::move(standInFile)),
+      queryTimeOut_(queryTimeOut),
+      endRequests_(endRequests) {}
 
 std::unique_ptr<PrintJob> AutoPrinter::beginJob() {
   if (!chosen_) {
     toFile_ = !defaultQueueConfigured(queryTimeOut_);
     chosen_ = toFile_ ? std::unique_ptr<Printer>(std::make_unique<PathPrinter>(
-                            standInFile_, kDeviceTimeOut, PathOrigin::standIn))
-                      : std::make_unique<LpPrinter>();
+                            standInFile_, kDeviceTimeOut, PathOrigin::standIn, endRequests_))
+                      : std::make_unique<LpPrinter>(std::nullopt, kLpTimeOut, endRequests_);
   }
   if (!toFile_) {
     return chosen_->beginJob();

@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_screen.h"
 
+#include <fcntl.h>
 #include <ncurses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -89,6 +90,7 @@ bool TerminalScreen::start() {
       tcgetattr(STDIN_FILENO, &original_) != 0) {
     return false;
   }
+  originalFlags_ = fcntl(STDOUT_FILENO, F_GETFL);
   int error = 0;
   // terminfo alone: the codes are taken once, and the encoder writes every frame itself.
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
@@ -157,6 +159,9 @@ void TerminalScreen::giveBack(bool forGood) {
     dropReportsUntilAnswer();
   }
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+  if (originalFlags_ >= 0) {
+    fcntl(STDOUT_FILENO, F_SETFL, originalFlags_);
+  }
 }
 
 void TerminalScreen::dropReportsUntilAnswer() {

@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include "host/printer/lp_printer.h"
 #include "host/printer/path_printer.h"
 #include "host/printer/printer_choice.h"
+#include "host/run_end.h"
 #include "host/text/cp437.h"
 #include "print/fixture_bank.h"
 #include "print/print_fixture.h"
@@ -220,6 +224,79 @@ TEST_F(StandInLp, LpThatNeverEndsRunsIntoTheTimeOut) {
     EXPECT_EQ(failure.kind(), PrinterFailureKind::timeOut);
   }
 }
+
+// Stands for the front end's signals: one has arrived, and asked, it ends the program or not.
+class ArrivedSignal : public EndRequests {
+ public:
+  explicit ArrivedSignal(bool endsTheProgram) : endsTheProgram_(endsTheProgram) {
+    if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) == 0) {
+      [[maybe_unused]] const ssize_t written = ::write(pipe_[1], "s", 1);
+    }
+  }
+  ~ArrivedSignal() override {
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+  }
+  ArrivedSignal(const ArrivedSignal&) = delete;
+  ArrivedSignal& operator=(const ArrivedSignal&) = delete;
+
+  int wakeDescriptor() const override { return pipe_[0]; }
+  void endIfRequested() override {
+    char byte = 0;
+    while (::read(pipe_[0], &byte, 1) > 0) {
+    }
+    ++asked_;
+    if (endsTheProgram_) {
+      throw ProgramInterrupted(signalExitStatus(SIGTERM));
+    }
+  }
+  int asked() const { return asked_; }
+
+ private:
+  bool endsTheProgram_;
+  int pipe_[2] = {-1, -1};
+  int asked_ = 0;
+};
+
+struct WakeCase {
+  const char* name;
+  std::size_t bytes;  // written before the job is finished
+  bool endsTheProgram;
+
+  friend void PrintTo(const WakeCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class LpWaitWoken : public StandInLp, public ::testing::WithParamInterface<WakeCase> {};
+
+// An lp that neither reads nor ends: a signal cuts the wait short, in a write or in the wait for
+// lp's end, only where it ends the program; any other is left for later, and the time-out holds.
+TEST_P(LpWaitWoken, AbandonsTheJobOnlyWhereTheProgramEnds) {
+  writeLp("exec sleep 60\n");
+  ArrivedSignal arrived(GetParam().endsTheProgram);
+  const auto job = LpPrinter(std::nullopt, std::chrono::milliseconds(200), &arrived).beginJob();
+  try {
+    job->write(std::string(GetParam().bytes, 'x'));
+    job->finish();
+    FAIL() << "a hanging lp finished";
+  } catch (const ProgramInterrupted& interrupted) {
+    EXPECT_TRUE(GetParam().endsTheProgram);
+    EXPECT_EQ(interrupted.exitStatus(), signalExitStatus(SIGTERM));
+  } catch (const PrinterFailure& failure) {
+    EXPECT_FALSE(GetParam().endsTheProgram);
+    EXPECT_EQ(failure.kind(), PrinterFailureKind::timeOut);
+  }
+  EXPECT_EQ(arrived.asked(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, LpWaitWoken,
+                         // A megabyte is more than the pipe to lp holds.
+                         ::testing::Values(WakeCase{"writingEnds", 1 << 20, true},
+                                           WakeCase{"writingGoesOn", 1 << 20, false},
+                                           WakeCase{"finishingEnds", 6, true},
+                                           WakeCase{"finishingGoesOn", 6, false}),
+                         [](const ::testing::TestParamInfo<WakeCase>& example) {
+                           return std::string(example.param.name);
+                         });
 
 // --printer auto: the default queue where lpstat names one, else the file that stands for LPT1.
 

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -99,11 +101,13 @@ class Pane {
            << "export LC_ALL=C.UTF-8 TERM=" << term << " XDG_STATE_HOME='" << folder_.string()
            << "/state' XDG_DATA_HOME='" << folder_.string() << "/data'\n"
            << shellLines << "stty -a > before.txt\n"
+           << "grep ^flags /proc/$$/fdinfo/0 > flags-before.txt\n"
            << command
            << " 2> stderr.txt\n"
-           // The settings after first: the status file tells the test that both are there.
+           // The settings after first: the status file tells the test that they are there.
            << "status=$?\n"
            << "stty -a > after.txt\n"
+           << "grep ^flags /proc/$$/fdinfo/0 > flags-after.txt\n"
            << "echo $status > status.tmp && mv status.tmp status.txt\n"
            << "exec sleep 600\n";
     script.close();
@@ -198,6 +202,10 @@ class Pane {
   }
   std::string settingsBefore() const { return readFile(folder_ / "before.txt"); }
   std::string settingsAfter() const { return readFile(folder_ / "after.txt"); }
+  // The flags of the terminal's open file, which the shell and the next program share: in a
+  // pane, standard input, output and error are one open file.
+  std::string descriptorFlagsBefore() const { return readFile(folder_ / "flags-before.txt"); }
+  std::string descriptorFlagsAfter() const { return readFile(folder_ / "flags-after.txt"); }
   std::string errors() const { return readFile(folder_ / "stderr.txt"); }
   const fs::path& folder() const { return folder_; }
 
@@ -222,6 +230,8 @@ std::string withoutSize(const std::string& settings) {
 void expectTerminalGivenBack(const Pane& pane) {
   EXPECT_EQ(withoutSize(pane.settingsAfter()), withoutSize(pane.settingsBefore()));
   EXPECT_FALSE(pane.settingsAfter().empty());
+  EXPECT_EQ(pane.descriptorFlagsAfter(), pane.descriptorFlagsBefore());
+  EXPECT_FALSE(pane.descriptorFlagsAfter().empty());
   EXPECT_EQ(pane.paneState("#{alternate_on}"), "0");
   EXPECT_EQ(pane.paneState("#{mouse_any_flag}"), "0");
   EXPECT_EQ(pane.paneState("#{mouse_sgr_flag}"), "0");
@@ -322,6 +332,8 @@ TEST_F(TerminalSession, CtrlCBeforeTheTrapsEndsWithStatus130) {
 struct SignalEnd {
   int signalNumber;
   int exitStatus;
+
+  friend void PrintTo(const SignalEnd& ended, std::ostream* out) { *out << ended.signalNumber; }
 };
 
 class EndedBySignal : public TerminalSession, public testing::WithParamInterface<SignalEnd> {};
@@ -336,14 +348,66 @@ TEST_P(EndedBySignal, WithTheTerminalGivenBack) {
   expectTerminalGivenBack(pane);
 }
 
-// SIGINT and SIGQUIT from outside count as Ctrl+Break, which ends the introduction.
-INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
-                         testing::Values(SignalEnd{SIGTERM, 128 + SIGTERM},
-                                         SignalEnd{SIGHUP, 128 + SIGHUP}, SignalEnd{SIGINT, 130},
-                                         SignalEnd{SIGQUIT, 130}),
-                         [](const testing::TestParamInfo<SignalEnd>& ended) {
-                           return std::string(sigabbrev_np(ended.param.signalNumber));
-                         });
+// SIGINT and SIGQUIT from outside count as Ctrl+Break, which ends the introduction; every other
+// signal whose default ends a process ends the game with the shell's status for it.
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndedBySignal,
+    testing::Values(SignalEnd{SIGTERM, 128 + SIGTERM}, SignalEnd{SIGHUP, 128 + SIGHUP},
+                    SignalEnd{SIGINT, 130}, SignalEnd{SIGQUIT, 130},
+                    SignalEnd{SIGUSR1, 128 + SIGUSR1}, SignalEnd{SIGUSR2, 128 + SIGUSR2},
+                    SignalEnd{SIGALRM, 128 + SIGALRM}, SignalEnd{SIGXCPU, 128 + SIGXCPU},
+                    SignalEnd{SIGVTALRM, 128 + SIGVTALRM}, SignalEnd{SIGPROF, 128 + SIGPROF},
+                    SignalEnd{SIGTRAP, 128 + SIGTRAP}, SignalEnd{SIGSYS, 128 + SIGSYS},
+                    SignalEnd{SIGIO, 128 + SIGIO}, SignalEnd{SIGPWR, 128 + SIGPWR},
+                    SignalEnd{SIGSTKFLT, 128 + SIGSTKFLT}, SignalEnd{SIGRTMIN, 128 + SIGRTMIN},
+                    SignalEnd{SIGRTMAX, 128 + SIGRTMAX}),
+    [](const testing::TestParamInfo<SignalEnd>& ended) {
+      const char* name = sigabbrev_np(ended.param.signalNumber);
+      return name != nullptr ? std::string(name)
+                             : "RT" + std::to_string(ended.param.signalNumber - SIGRTMIN);
+    });
+
+TEST_F(TerminalSession, AFileSizeLimitLeavesTheGameRunning) {
+  // With the default sound: the sound server's client sizes a memory file far past the limit.
+  Pane pane("sizelimit", 80, 25, std::string("(ulimit -f 1; exec '") + kProgram + "')");
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.type(kClickOnExit);
+  EXPECT_EQ(pane.exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+}
+
+// Whether the program has the file open now. By the files' numbers: std::filesystem does not
+// compare FIFOs.
+bool holdsOpen(pid_t program, const fs::path& file) {
+  struct stat wanted {};
+  if (stat(file.c_str(), &wanted) != 0) {
+    return false;
+  }
+  // The program may end while its files are looked at.
+  std::error_code error;
+  for (fs::directory_iterator entry(fs::path("/proc") / std::to_string(program) / "fd", error);
+       !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    struct stat open {};
+    if (stat(entry->path().c_str(), &open) == 0 && open.st_dev == wanted.st_dev &&
+        open.st_ino == wanted.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether the program's standard output is non-blocking now.
+bool writesWithoutBlocking(pid_t program) {
+  std::istringstream info(readFile(fs::path("/proc") / std::to_string(program) / "fdinfo" / "1"));
+  std::string field;
+  std::string value;
+  while (info >> field >> value) {
+    if (field == "flags:") {
+      return (std::stoi(value, nullptr, 8) & O_NONBLOCK) != 0;
+    }
+  }
+  return false;
+}
 
 TEST_F(TerminalSession, GivesTheTerminalBackWhenTheProgramBreaksDown) {
   Pane pane("terminate", 80, 25, probe());
@@ -470,6 +534,121 @@ TEST_F(TerminalSession, KeepsWhatLpSaysWhenItFailsInTheLog) {
   EXPECT_EQ(pane.screen().find("appended"), std::string::npos) << pane.screen();
 }
 
+// A FIFO whose reader takes nothing: it is full before the program opens it, so each of the
+// program's writes waits.
+class StuckFifo {
+ public:
+  explicit StuckFifo(const fs::path& path) : path_(path) {
+    if (mkfifo(path.c_str(), 0600) != 0) {
+      return;
+    }
+    reader_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int filler = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    close(filler);
+  }
+  ~StuckFifo() { quit(); }
+  StuckFifo(const StuckFifo&) = delete;
+  StuckFifo& operator=(const StuckFifo&) = delete;
+
+  bool ready() const { return reader_ >= 0; }
+  const fs::path& path() const { return path_; }
+  // The reader goes away, as a printer that is switched off.
+  void quit() {
+    if (reader_ >= 0) {
+      close(reader_);
+      reader_ = -1;
+    }
+  }
+
+ private:
+  fs::path path_;
+  int reader_ = -1;
+};
+
+TEST_F(TerminalSession, APrinterWhoseReaderQuitsIsAPrinterFailure) {
+  Pane pane("brokenprinter", 80, 25, quiz() + " --printer printer.fifo");
+  StuckFifo printer(pane.folder() / "printer.fifo");
+  ASSERT_TRUE(printer.ready());
+  answerAndCopy(pane);
+  const pid_t program = pane.programPid();
+  ASSERT_GT(program, 0);
+  ASSERT_TRUE(eventually([&] { return holdsOpen(program, printer.path()); }));
+  printer.quit();
+  EXPECT_TRUE(pane.shows("PRINTER ERROR - ONLY PRINTS ON LPT1")) << pane.screen();
+  pane.type("x");
+  pane.type(clickAt(22, 74));
+  EXPECT_EQ(pane.exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+}
+
+TEST_F(TerminalSession, ASoundFileWhoseReaderQuitsFallsSilent) {
+  // The reader is there before the program opens the FIFO.
+  Pane pane("brokensound", 80, 25,
+            std::string("while [ ! -e reader.ready ]; do sleep 0.05; done; '") + kProgram +
+                "' --sound wav:sound.fifo");
+  const fs::path fifo = pane.folder() / "sound.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::ofstream(pane.folder() / "reader.ready").close();
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  close(reader);
+  // The answer's effect is the next sound.
+  pane.type(clickAt(22, 5));
+  ASSERT_TRUE(pane.shows("jump")) << pane.screen();
+  pane.type(clickAt(4, 5));
+  EXPECT_TRUE(pane.shows("Answer:")) << pane.screen();
+  pane.type(clickAt(22, 74));
+  EXPECT_EQ(pane.exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+}
+
+struct StuckPrinterCase {
+  const char* name;
+  const char* printer;  // the --printer choice
+  int signalNumber;
+
+  friend void PrintTo(const StuckPrinterCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class EndedWhilePrinting : public TerminalSession,
+                           public testing::WithParamInterface<StuckPrinterCase> {};
+
+// A printer that takes no data, or an lp that never ends, holds the copy for the printer's
+// time-out of 30 s; a signal that ends the game does so long before, and abandons the job.
+TEST_P(EndedWhilePrinting, AtOnceAbandoningTheJob) {
+  Pane pane(std::string("stuckprinter-") + GetParam().name, 80, 25,
+            "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz() +
+                " --printer " + GetParam().printer);
+  StuckFifo fifo(pane.folder() / "printer.fifo");
+  ASSERT_TRUE(fifo.ready());
+  // The copy fits into the pipe to lp, which reads none of it: the game waits for lp to end.
+  standInCommands(pane, "exit 1\n", "exec sleep 600\n");
+  answerAndCopy(pane);
+  const pid_t program = pane.programPid();
+  ASSERT_GT(program, 0);
+  const fs::path children =
+      fs::path("/proc") / std::to_string(program) / "task" / std::to_string(program) / "children";
+  ASSERT_TRUE(
+      eventually([&] { return holdsOpen(program, fifo.path()) || !readFile(children).empty(); }));
+  ASSERT_EQ(kill(program, GetParam().signalNumber), 0);
+  EXPECT_EQ(pane.exitStatus(), 128 + GetParam().signalNumber);
+  expectTerminalGivenBack(pane);
+  EXPECT_EQ(pane.screen().find("PRINTER ERROR"), std::string::npos) << pane.screen();
+  const std::string log = readFile(pane.folder() / "state" / "quorvel" / "quorvel.log");
+  EXPECT_NE(log.find("print job abandoned"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, EndedWhilePrinting,
+                         testing::Values(StuckPrinterCase{"fifo", "printer.fifo", SIGTERM},
+                                         StuckPrinterCase{"lp", "lp", SIGHUP}),
+                         [](const testing::TestParamInfo<StuckPrinterCase>& example) {
+                           return std::string(example.param.name);
+                         });
+
 struct Lpt1Case {
   const char* name;
   const char* shellLines;  // run in the pane's folder before the game
@@ -540,10 +719,19 @@ TEST_F(TerminalSession, HoldsTheGameInASmallWindowUntilItIsLargeEnough) {
   expectTerminalGivenBack(pane);
 }
 
-TEST_F(TerminalSession, SuspendsOnCtrlZAndRedrawsWhenContinued) {
-  // A shell with job control, as the player's is: it continues the program at once.
-  Pane pane("suspend", 80, 25, quiz() + " ; echo $? > stopped.txt; fg", "xterm-256color",
-            "set -m\n");
+struct SuspendCase {
+  const char* name;
+  std::string command;  // that runs the game in the job
+
+  friend void PrintTo(const SuspendCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class SuspendedByCtrlZ : public TerminalSession, public testing::WithParamInterface<SuspendCase> {};
+
+TEST_P(SuspendedByCtrlZ, GivesTheShellTheTerminalAndRedrawsWhenContinued) {
+  // A shell with job control, as the player's is: it continues the job at once.
+  Pane pane(std::string("suspend-") + GetParam().name, 80, 25,
+            GetParam().command + " ; echo $? > stopped.txt; fg", "xterm-256color", "set -m\n");
   ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
   pane.key("C-z");
   ASSERT_TRUE(eventually([&] { return !readFile(pane.folder() / "stopped.txt").empty(); }));
@@ -553,6 +741,75 @@ TEST_F(TerminalSession, SuspendsOnCtrlZAndRedrawsWhenContinued) {
   pane.type(kClickOnExit);
   EXPECT_EQ(pane.exitStatus(), 0);
   expectTerminalGivenBack(pane);
+}
+
+// A wrapper that does not exec the game is stopped with it, so that the shell gets the terminal
+// back, and continued with it.
+INSTANTIATE_TEST_SUITE_P(Jobs, SuspendedByCtrlZ,
+                         testing::Values(SuspendCase{"game", quiz()},
+                                         SuspendCase{"wrapped",
+                                                     "sh -c \"" + quiz() + "; echo done\""}),
+                         [](const testing::TestParamInfo<SuspendCase>& example) {
+                           return std::string(example.param.name);
+                         });
+
+class EndedWhileSuspended : public TerminalSession, public testing::WithParamInterface<int> {};
+
+TEST_P(EndedWhileSuspended, WithoutTouchingTheTerminalGivenBackAtTheSuspend) {
+  // As bash's kill %1 does to a stopped job: the signal, then SIGCONT. The game goes on in the
+  // background, where touching the terminal would stop it again.
+  const std::string signalName = sigabbrev_np(GetParam());
+  Pane pane("suspendend" + std::to_string(GetParam()), 80, 25,
+            quiz() + " ; echo $? > stopped.txt; kill -s " + signalName +
+                " %1; kill -s CONT %1; until wait %1; s=$?; [ $s != " +
+                std::to_string(128 + SIGTSTP) + " ]; do sleep 0.05; done; (exit $s)",
+            "xterm-256color", "set -m\n");
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  pane.key("C-z");
+  EXPECT_EQ(pane.exitStatus(), 128 + GetParam());
+  EXPECT_EQ(readFile(pane.folder() / "stopped.txt"), std::to_string(128 + SIGTSTP) + "\n");
+  expectTerminalGivenBack(pane);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedWhileSuspended, testing::Values(SIGTERM, SIGHUP, SIGUSR1),
+                         [](const testing::TestParamInfo<int>& signalNumber) {
+                           return std::string(sigabbrev_np(signalNumber.param));
+                         });
+
+// Stops the tmux server while it lives: the pane's terminal then takes no more output.
+class FrozenTerminal {
+ public:
+  explicit FrozenTerminal(pid_t server) : server_(server) { kill(server_, SIGSTOP); }
+  ~FrozenTerminal() { kill(server_, SIGCONT); }
+  FrozenTerminal(const FrozenTerminal&) = delete;
+  FrozenTerminal& operator=(const FrozenTerminal&) = delete;
+
+ private:
+  pid_t server_;
+};
+
+TEST_F(TerminalSession, SigtermInAWaitingFrameWriteLeavesTheDescriptorAsItWas) {
+  Pane pane("nonblocking", 80, 25, quiz());
+  ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
+  const pid_t program = pane.programPid();
+  ASSERT_GT(program, 0);
+  const pid_t server = static_cast<pid_t>(std::stoi(pane.paneState("#{pid}")));
+  std::optional<int> status;
+  {
+    const FrozenTerminal frozen(server);
+    // Every resize redraws the whole screen, until the terminal's buffer is full and a redraw
+    // waits in its write, on a descriptor made non-blocking for it.
+    ASSERT_TRUE(eventually([&] {
+      kill(program, SIGWINCH);
+      return writesWithoutBlocking(program);
+    }));
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    status = pane.exitStatus();
+  }
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(withoutSize(pane.settingsAfter()), withoutSize(pane.settingsBefore()));
+  EXPECT_EQ(pane.descriptorFlagsAfter(), pane.descriptorFlagsBefore());
+  EXPECT_FALSE(pane.descriptorFlagsAfter().empty());
 }
 
 // The introduction's next button, and the first answer and exit of the question screen.
