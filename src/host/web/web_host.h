@@ -33,6 +33,7 @@ class WebHost : public EventSource, public Display {
   const Clock& clock_;
   text_mode::Renderer renderer_;
   bool shown_ = false;
+  bool keysWanted_ = false;
   std::vector<std::uint8_t> cells_ = std::vector<std::uint8_t>(kScreenColumns * kScreenRows * 3);
 };
 
