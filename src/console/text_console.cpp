@@ -219,9 +219,11 @@ host::KeyEvent TextConsole::nextKey() {
 
 void TextConsole::waitForKey() {
   pump_.takePending();
+  waitingForKey_ = true;
   while (keys_.empty()) {
     pump_.waitForInput();
   }
+  waitingForKey_ = false;
 }
 
 std::uint8_t TextConsole::screenCharAt(int row, int column) const {
@@ -310,6 +312,7 @@ std::string TextConsole::inputLine(std::string_view prompt) {
 void TextConsole::drawInto(host::Frame& frame) const {
   frame.screen = cells_;
   frame.cursor = host::CursorView{row_, std::min(column_, kScreenColumns), cursorShown_};
+  frame.keysWanted = cursorShown_ || waitingForKey_;
 }
 
 }  // namespace quorvel::console

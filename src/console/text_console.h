@@ -89,6 +89,7 @@ class TextConsole : public KeySink, public FrameLayer {
   std::uint8_t foreground_ = 7;
   std::uint8_t background_ = 0;
   bool cursorShown_ = false;
+  bool waitingForKey_ = false;
   std::deque<host::KeyEvent> keys_;
   std::map<int, Trap> traps_;
   std::vector<int> trapsHit_;

@@ -70,6 +70,10 @@ bool WebHost::takeEvents(std::vector<InputEvent>& events) {
 }
 
 void WebHost::present(const Frame& frame) {
+  if (frame.keysWanted != keysWanted_) {
+    keysWanted_ = frame.keysWanted;
+    quorvel_page_keys_wanted(keysWanted_);
+  }
   const std::vector<std::uint8_t>& image = renderer_.render(frame);
   if (shown_ && !renderer_.changed()) {
     return;

@@ -35,6 +35,7 @@ class WebHost : public EventSource, public Display {
   kit::MouseGate mouseGate_;
   text_mode::Renderer renderer_;
   bool shown_ = false;
+  bool keysWanted_ = false;
   std::vector<std::uint8_t> cells_ = std::vector<std::uint8_t>(kScreenColumns * kScreenRows * 3);
 };
 

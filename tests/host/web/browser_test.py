@@ -64,6 +64,14 @@ def start_browser(profile, width=1600, height=1300):
     return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
 
 
+def emulate_phone(driver, width, height, density):
+    """A touch screen of that size in CSS pixels, at `density` device pixels to the CSS pixel."""
+    driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+        'width': width, 'height': height, 'deviceScaleFactor': density, 'mobile': True})
+    driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
+                           {'enabled': True, 'maxTouchPoints': 5})
+
+
 def square_wave_hashes(tones):
     """The FNV-1a hash of each tone's 16-bit samples, as the speaker makes them: a square wave of
     amplitude 8192 whose phase, counted in 48000ths of a cycle, runs on from tone to tone and
@@ -180,6 +188,41 @@ class Page:
                                         {'type': kind, 'touchPoints': points})
         self.script.append(f'click {row} {column}')
         self.wait_idle()
+
+    def key_buttons(self):
+        """The key row's buttons by their accessible names, each with its box on the page."""
+        return {button.accessible_name: button.rect
+                for button in self.driver.find_elements(By.CSS_SELECTOR, '#keys button')}
+
+    def keys_shown(self):
+        return self.driver.find_element(By.ID, 'keys').is_displayed()
+
+    def tap_key(self, name):
+        """A finger's tap on the key row's key of that name."""
+        box = self.key_buttons()[name]
+        point = {'x': box['x'] + box['width'] / 2, 'y': box['y'] + box['height'] / 2}
+        for kind, points in (('touchStart', [point]), ('touchEnd', [])):
+            self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                        {'type': kind, 'touchPoints': points})
+        self.script.append({'Enter': 'enter', 'Backspace': 'backspace'}.get(name, f'type {name}'))
+        self.wait_idle()
+
+    def press_unnamed(self, key, text=''):
+        """A key event that names no physical key (its `code` empty), as virtual keyboards and
+        input methods send them."""
+        for kind in ('keyDown', 'keyUp'):
+            self.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                'type': kind, 'key': key, 'code': '', 'text': text if kind == 'keyDown' else ''})
+        self.script.append({'Enter': 'enter', 'Backspace': 'backspace',
+                            'Escape': 'escape'}.get(key, f'type {key}'))
+        self.wait_idle()
+
+    def screen_box(self):
+        return self.driver.execute_script(
+            'var b = document.getElementById("screen").getBoundingClientRect();'
+            'return {left: b.left, top: b.top, width: b.width, height: b.height,'
+            '        sampling: getComputedStyle(document.getElementById("screen")).imageRendering,'
+            '        viewport: [innerWidth, innerHeight]};')
 
     def line(self, element_id):
         return self.driver.find_element(By.ID, element_id).text
@@ -316,6 +359,19 @@ class BrowserTest(unittest.TestCase):
         twin = self.native_twin(page.script, name)
         self.assertEqual(page.pixels(), (twin / 'screen.rgba').read_bytes(), name)
 
+    def assert_native_cells(self, page, twin):
+        """The page's screen holds the native quiz's characters and colours, the pointer aside:
+        the native run stops where its script ends, with the pointer shown or not."""
+        cells = lambda codes: [tuple(codes[at:at + 3]) for at in range(0, len(codes), 3)]
+        shown, native = cells(page.hook('cells')), cells((twin / 'cells.bin').read_bytes())
+        self.assertEqual(len(shown), len(native))
+        pointer = [index for index, (ours, theirs) in enumerate(zip(shown, native))
+                   if 64 in (ours[0], theirs[0])]
+        self.assertLessEqual(len(pointer), 1)
+        for index in pointer:
+            shown[index] = native[index] = None
+        self.assertEqual(shown, native)
+
     def finish_questions(self, page):
         """Answers "a" and goes on until the bank runs out and the closing screen shows."""
         for _ in range(10):
@@ -414,8 +470,13 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(style, ['1440px', '1080px', 'pixelated', 'none'])
         width = lambda: self.driver.execute_script(
             'return document.getElementById("screen").style.width;')
+        # Scale 1 would fill too little of the room: the screen takes all of it, smoothed.
         self.driver.set_window_size(1000, 800)
-        page.wait(lambda: width() == '720px', 'scale 1')
+        page.wait(lambda: page.screen_box()['sampling'] == 'auto', 'a smoothed screen')
+        box = page.screen_box()
+        room_width, room_height = box['viewport']
+        self.assertGreater(box['width'], 720)
+        self.assertTrue(box['width'] > 0.95 * room_width or box['height'] > 0.9 * room_height)
         # On a screen of 1.5 device pixels to the CSS pixel, the scale counts device pixels:
         # 1440 of them across are 960 CSS pixels.
         self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
@@ -427,8 +488,139 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(resources)
         for name in resources:
             self.assertTrue(name.startswith(origin), name)
-        self.assertEqual(sorted(name[len(origin):] for name in resources),
-                         ['quorvel.js', 'quorvel.wasm'])
+        self.assertEqual(sorted(set(name[len(origin):] for name in resources)),
+                         ['quorvel-icon.svg', 'quorvel.js', 'quorvel.wasm', 'quorvel.webmanifest'])
+
+    # Phones and tablets either way up, and a desktop window: (width, height, density).
+    SCREENS = ((390, 844, 3), (844, 390, 3), (360, 640, 1), (1280, 800, 1))
+
+    def test_the_screen_fills_every_screen_smoothed_below_two_device_pixels_a_vga_pixel(self):
+        page = None
+        for width, height, density in self.SCREENS:
+            with self.subTest(screen=f'{width}x{height} at {density}'):
+                emulate_phone(self.driver, width, height, density)
+                if page is None:
+                    page = Page(self.driver, self.url)
+                    page.tap(NEXT)
+                    page.tap(JUMP)  # the key row shows for the rest of this test
+                # Resizing and turning refit at once, without a reload.
+                page.wait(lambda: page.screen_box()['viewport'] == [width, height], 'the size')
+                box = page.screen_box()
+                self.assertGreaterEqual(box['left'], 0)
+                self.assertGreaterEqual(box['top'], 0)
+                self.assertLessEqual(box['left'] + box['width'], width + 0.01)
+                self.assertLessEqual(box['top'] + box['height'], height + 0.01)
+                self.assertAlmostEqual(box['width'] / box['height'], 4 / 3, places=3)
+                if width < height:
+                    self.assertGreaterEqual(box['width'], 0.95 * width)
+                else:
+                    self.assertGreaterEqual(box['height'], 0.85 * height)
+                if box['width'] * density / 720 < 2:
+                    self.assertNotEqual(box['sampling'], 'pixelated')
+                self.assertEqual(self.driver.find_element(By.ID, 'turn').is_displayed(),
+                                 width < height and width < 600, 'the line to turn the device')
+                self.assertTrue(page.keys_shown())
+                keys = page.key_buttons()
+                self.assertEqual(sorted(keys), sorted(list('0123456789.,-pf') +
+                                                      ['Backspace', 'Enter']))
+                for name, key in keys.items():
+                    self.assertGreaterEqual(min(key['width'], key['height']), 40, name)
+                    self.assertTrue(0 <= key['x'] and key['x'] + key['width'] <= width and
+                                    0 <= key['y'] and key['y'] + key['height'] <= height, name)
+                    beside = (key['x'] >= box['left'] + box['width'] or
+                              key['y'] >= box['top'] + box['height'])
+                    self.assertTrue(beside, f'{name} covers the screen')
+        self.assertEqual(page.errors(), [])
+
+    def test_a_whole_game_by_touch_types_on_the_key_row_and_exports_as_the_native_quiz(self):
+        emulate_phone(self.driver, 844, 390, 3)
+        page = Page(self.driver, self.url)
+        page.tap(NEXT)
+        self.assertFalse(page.keys_shown(), 'no keys while the quiz waits for a tap')
+        page.tap(JUMP)
+        self.assertTrue(page.keys_shown())
+        for key in ('5', 'Backspace', '8', '7'):
+            page.tap_key(key)
+        self.assertIn('Jump to which question number? 87', page.rows()[22])
+        page.tap_key('Enter')
+        self.assertFalse(page.keys_shown(), 'the keys go with the prompt')
+        self.assertEqual(page.text(1, 1, 3), '87.')
+        for number in ('88.', None):
+            page.tap(ANSWER['a'])
+            page.tap(NEXT)
+            if number:
+                self.assertEqual(page.text(1, 1, 3), number)
+        self.assertIn('Q U O R V E L  -  Finished at last.', page.rows()[0])
+        page.tap(COPY)
+        self.assertTrue(page.keys_shown(), 'the print dialog asks for p or f')
+        page.tap_key('f')
+        page.tap_key('Enter')
+        self.assertEqual(page.text(10, 1, 49), 'Printed to file sucessfully (look under c:\\temp).')
+        self.assertFalse(page.keys_shown())
+        twin = self.native_twin(page.script)
+        exported = self.downloads / 'quorvel.txt'
+        self.wait_for_file(exported)
+        self.assertEqual(exported.read_bytes(), (twin / 'c' / 'temp' / 'quorvel.txt').read_bytes())
+        self.assert_native_cells(page, twin)
+        self.assertEqual(page.errors(), [])
+
+    def test_keys_that_name_no_physical_key_type_as_the_key_they_stand_for(self):
+        page = Page(self.driver, self.url)
+        page.click(NEXT)
+        page.click(JUMP)
+        for key in ('5', 'Backspace', '8', '7'):
+            page.press_unnamed(key, key if len(key) == 1 else '')
+        self.assertIn('Jump to which question number? 87', page.rows()[22])
+        page.press_unnamed('Enter', '\r')
+        self.assertEqual(page.text(1, 1, 3), '87.')
+        page.press_unnamed('Escape')  # ends the quiz at the next question
+        page.click(ANSWER['a'])
+        page.click(NEXT)
+        self.assertTrue(page.hook('ended'))
+        self.assert_native_cells(page, self.native_twin(page.script))
+
+    def test_after_one_load_the_page_installs_and_plays_with_the_network_off(self):
+        page = Page(self.driver, self.url)
+        page.wait(lambda: self.driver.execute_script(
+            'return !!navigator.serviceWorker.controller;'), 'the offline worker')
+        self.assertEqual(self.driver.execute_cdp_cmd('Page.getInstallabilityErrors', {}),
+                         {'installabilityErrors': []})
+        self.driver.execute_cdp_cmd('Network.enable', {})
+        self.driver.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': True, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+        page = Page(self.driver, self.url)
+        page.click(NEXT)
+        self.assertEqual(page.text(1, 1, 3), ' 1.')
+        page.click(ANSWER['b'])
+        self.assertIn(page.text(16, 31, 17), ('b   W R O N G    ', 'b   C O R R E C T'))
+        self.assertTrue(page.hook('tones'))
+
+    def test_the_single_file_plays_from_disk_with_sound_print_and_export(self):
+        single = pathlib.Path(os.environ['QUORVEL_WEB_SITE']).resolve().parent / 'quorvel.html'
+        page = Page(self.driver, single.as_uri() + '?test')
+        page.click(NEXT)
+        page.click(ANSWER['c'])
+        page.click(COPY)
+        page.click(JUMP)
+        page.type('87')
+        page.enter()
+        for _ in range(2):
+            page.click(ANSWER['a'])
+            page.click(NEXT)
+        page.click(COPY)
+        page.type('f')
+        page.enter()
+        self.assertEqual(page.text(10, 1, 49), 'Printed to file sucessfully (look under c:\\temp).')
+        twin = self.native_twin(page.script)
+        exported = self.downloads / 'quorvel.txt'
+        self.wait_for_file(exported)
+        self.assertEqual(exported.read_bytes(), (twin / 'c' / 'temp' / 'quorvel.txt').read_bytes())
+        self.assertEqual(page.hook('printed'), [(twin / 'printed-0.txt').read_bytes().decode()])
+        native_tones = [line.split()[:2] for line in (twin / 'tones.txt').read_text().splitlines()]
+        self.assertEqual([[str(f), str(n)] for f, n, *_ in page.hook('tones')], native_tones)
+        self.assertEqual(self.driver.execute_script(
+            'return performance.getEntriesByType("resource").length;'), 0, 'nothing loaded')
+        self.assertEqual(page.errors(), [])
 
     def wait_for_file(self, path):
         deadline = time.monotonic() + TIMEOUT
