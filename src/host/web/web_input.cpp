@@ -151,43 +151,53 @@ bool isTypedText(const KeyEvent& key) {
   return key.character >= 128 || (key.character >= ' ' && key.character <= '~');
 }
 
-// The keystrokes the quiz reads with Ctrl held: Ctrl+C and the break keys.
-bool isBreak(const KeyEvent& key) {
-  return key.scanCode == keyboard::scan::kC || key.scanCode == keyboard::scan::kScrollLock;
-}
-
-bool isControlKey(const KeyEvent& key) {
-  return key.character == keyboard::control::kEnter ||
-         key.character == keyboard::control::kEscape ||
-         key.character == keyboard::control::kBackspace;
+// The browser's own shortcuts, which the page never takes, so that a player can still reload,
+// switch and close tabs, zoom, go full screen and open the developer tools: F5, F11, F12;
+// Ctrl with R, F5, Tab, the page keys, the digits (tab switching), W, T and N (which browsers do
+// not let a page have anyway), and with = + - 0 for the zoom; every Ctrl+Shift key (the
+// browser's second layer: reopened tabs, private windows, developer tools); and every key with
+// Alt or the system key (menus, back and forward, the desktop's shortcuts). Every other key goes
+// to the quiz's keyboard queue, as the PC keyboard would queue it in the window.
+bool keptByTheBrowser(std::string_view code, unsigned modifiers) {
+  if ((modifiers & (modifier::kAlt | modifier::kMeta)) != 0) {
+    return true;
+  }
+  if (code == "F5" || code == "F11" || code == "F12") {
+    return true;
+  }
+  if ((modifiers & modifier::kCtrl) == 0) {
+    return false;
+  }
+  if ((modifiers & modifier::kShift) != 0) {
+    return true;
+  }
+  constexpr std::string_view kCtrlShortcuts[] = {
+      "KeyR",     "KeyW",      "KeyT",           "KeyN",   "Tab",    "PageUp",
+      "PageDown", "Equal",     "Minus",          "Digit0", "Digit1", "Digit2",
+      "Digit3",   "Digit4",    "Digit5",         "Digit6", "Digit7", "Digit8",
+      "Digit9",   "NumpadAdd", "NumpadSubtract", "Numpad0"};
+  return std::find(std::begin(kCtrlShortcuts), std::end(kCtrlShortcuts), code) !=
+         std::end(kCtrlShortcuts);
 }
 
 }  // namespace
 
 std::optional<KeyEvent> dosKey(std::string_view code, std::string_view key, unsigned modifiers) {
-  // Alt and the system key belong to the browser and the desktop; the quiz reads neither.
-  if ((modifiers & (modifier::kAlt | modifier::kMeta)) != 0) {
+  if (keptByTheBrowser(code, modifiers)) {
     return std::nullopt;
   }
   const std::optional<int> usbUsage = usageOf(code);
-  if (!usbUsage) {
-    return std::nullopt;
-  }
   const HeldKeys held = heldOf(modifiers);
-  const std::optional<KeyEvent> pressed = keyboard::keyDown(*usbUsage, held);
-  if (held.ctrl) {
-    // Of the Ctrl keys only the break keys mean something to the quiz; the browser keeps the
-    // others.
-    return pressed && isBreak(*pressed) ? pressed : std::nullopt;
+  if (usbUsage) {
+    if (const std::optional<KeyEvent> pressed = keyboard::keyDown(*usbUsage, held)) {
+      return pressed;
+    }
   }
-  // Of the keys that type no text, the quiz reads Enter, Escape and Backspace; the function and
-  // cursor keys, Tab and the like stay with the browser.
-  if (pressed) {
-    return isControlKey(*pressed) ? pressed : std::nullopt;
-  }
+  // A key that types a character; with no physical key named (a virtual keyboard or an input
+  // method), it comes without a scan code, as in the window.
   const std::optional<char32_t> character = typedCharacter(key);
   const std::optional<KeyEvent> typed =
-      character ? keyboard::textKey(*character, *usbUsage, held) : std::nullopt;
+      character ? keyboard::textKey(*character, usbUsage.value_or(0), held) : std::nullopt;
   return typed && isTypedText(*typed) ? typed : std::nullopt;
 }
 

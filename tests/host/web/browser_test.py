@@ -407,6 +407,22 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(page.text(17, 1, 9), 'Answer:  ')
         self.assertEqual(page.errors(), [])
 
+    def test_keys_a_pc_queues_take_the_turn_of_the_escape_test_as_in_the_window(self):
+        page = Page(self.driver, self.url)
+        page.click(NEXT)
+        # Each question reads one waiting key: the arrow, the function key and Tab come first.
+        ActionChains(self.driver).send_keys(Keys.ARROW_UP, Keys.F1, Keys.TAB).perform()
+        page.escape()
+        for number in (2, 3, 4):
+            page.click(ANSWER['a'])
+            page.click(NEXT)
+            self.assertFalse(page.hook('ended'), f'ended before question {number}')
+            self.assertEqual(page.text(1, 1, 3), f'{number:2}.')
+        page.click(ANSWER['a'])
+        page.click(NEXT)
+        self.assertTrue(page.hook('ended'))
+        self.assertEqual(page.errors(), [])
+
     def test_a_tap_is_a_click_where_the_finger_lands(self):
         page = Page(self.driver, self.url)
         page.tap(NEXT)

@@ -37,14 +37,8 @@ TEST(DosKey, MapsTheKeysTheQuizReadsWithScanCodesAndShiftFlags) {
       {"Digit2", "\xC3\xA9", 0, KeyEvent{130, 3, 0}},  // é is code page 437's 130
       // A character code page 437 does not have is no key for the quiz.
       {"Digit5", "\xE2\x82\xAC", 0, std::nullopt},  // the euro sign
-      // Named keys that type nothing, Alt and the browser's own keys stay with the browser.
-      {"KeyE", "e", kAlt, std::nullopt},
+      // A modifier alone, Pause alone and Scroll Lock alone queue nothing on a PC.
       {"ShiftLeft", "Shift", kShift, std::nullopt},
-      {"F5", "F5", 0, std::nullopt},
-      {"Tab", "Tab", 0, std::nullopt},
-      {"ArrowUp", "ArrowUp", 0, std::nullopt},
-      {"KeyR", "r", kCtrl, std::nullopt},
-      {"KeyL", "l", kMeta, std::nullopt},
       {"Pause", "Pause", 0, std::nullopt},
       {"ScrollLock", "ScrollLock", 0, std::nullopt},
       // A lock key toggles its lock and queues nothing, as on the PC and in the window: the
@@ -58,6 +52,77 @@ TEST(DosKey, MapsTheKeysTheQuizReadsWithScanCodesAndShiftFlags) {
     EXPECT_EQ(dosKey(test.code, test.key, test.modifiers), test.expected)
         << test.code << " \"" << test.key << "\" " << test.modifiers;
   }
+}
+
+TEST(DosKey, QueuesEveryKeyThePcQueuesAsTheWindowDoes) {
+  const KeyCase cases[] = {
+      {"ArrowUp", "ArrowUp", 0, KeyEvent{0, 72, 128}},
+      {"ArrowUp", "ArrowUp", kShift, KeyEvent{0, 72, 131}},
+      {"ArrowLeft", "ArrowLeft", kCtrl, KeyEvent{0, 115, 132}},
+      {"F1", "F1", 0, KeyEvent{0, 59, 0}},
+      {"F1", "F1", kShift, KeyEvent{0, 84, 3}},
+      {"F10", "F10", kCtrl, KeyEvent{0, 103, 4}},
+      {"Tab", "Tab", 0, KeyEvent{9, 15, 0}},
+      {"Tab", "Tab", kShift, KeyEvent{0, 15, 3}},
+      {"Insert", "Insert", 0, KeyEvent{0, 82, 128}},
+      {"Delete", "Delete", 0, KeyEvent{0, 83, 128}},
+      {"Home", "Home", 0, KeyEvent{0, 71, 128}},
+      {"End", "End", 0, KeyEvent{0, 79, 128}},
+      {"PageUp", "PageUp", 0, KeyEvent{0, 73, 128}},
+      {"PageDown", "PageDown", 0, KeyEvent{0, 81, 128}},
+      // Ctrl with a letter the browser does not keep is its control code.
+      {"KeyA", "a", kCtrl, KeyEvent{1, 30, 4}},
+      {"KeyL", "l", kCtrl, KeyEvent{12, 38, 4}},
+      {"KeyZ", "z", kCtrl, KeyEvent{26, 44, 4}},
+      {"BracketLeft", "[", kCtrl, KeyEvent{27, 26, 4}},
+  };
+  for (const KeyCase& test : cases) {
+    EXPECT_EQ(dosKey(test.code, test.key, test.modifiers), test.expected)
+        << test.code << " \"" << test.key << "\" " << test.modifiers;
+  }
+}
+
+TEST(DosKey, LeavesTheBrowsersOwnShortcutsToIt) {
+  const KeyCase cases[] = {
+      // reload, full screen, developer tools
+      {"F5", "F5", 0, std::nullopt},
+      {"F5", "F5", kCtrl, std::nullopt},
+      {"KeyR", "r", kCtrl, std::nullopt},
+      {"KeyR", "R", kCtrl | kShift, std::nullopt},
+      {"F11", "F11", 0, std::nullopt},
+      {"F12", "F12", 0, std::nullopt},
+      {"KeyI", "I", kCtrl | kShift, std::nullopt},
+      // tabs and windows
+      {"Tab", "Tab", kCtrl, std::nullopt},
+      {"Tab", "Tab", kCtrl | kShift, std::nullopt},
+      {"PageDown", "PageDown", kCtrl, std::nullopt},
+      {"PageUp", "PageUp", kCtrl, std::nullopt},
+      {"Digit3", "3", kCtrl, std::nullopt},
+      {"KeyW", "w", kCtrl, std::nullopt},
+      {"KeyT", "t", kCtrl, std::nullopt},
+      {"KeyN", "n", kCtrl, std::nullopt},
+      // zoom
+      {"Equal", "=", kCtrl, std::nullopt},
+      {"Equal", "+", kCtrl | kShift, std::nullopt},
+      {"Minus", "-", kCtrl, std::nullopt},
+      {"Digit0", "0", kCtrl, std::nullopt},
+      {"NumpadAdd", "+", kCtrl, std::nullopt},
+      {"NumpadSubtract", "-", kCtrl, std::nullopt},
+      // menus, history and the desktop's keys
+      {"KeyE", "e", kAlt, std::nullopt},
+      {"ArrowLeft", "ArrowLeft", kAlt, std::nullopt},
+      {"KeyL", "l", kMeta, std::nullopt},
+  };
+  for (const KeyCase& test : cases) {
+    EXPECT_EQ(dosKey(test.code, test.key, test.modifiers), test.expected)
+        << test.code << " \"" << test.key << "\" " << test.modifiers;
+  }
+}
+
+TEST(DosKey, TypesACharacterWithoutAPhysicalKeyAsTheWindowDoes) {
+  // An input method names no key: the character comes without a scan code.
+  EXPECT_EQ(dosKey("", "\xC3\xA9", 0), (KeyEvent{130, 0, 0}));
+  EXPECT_EQ(dosKey("", "Dead", 0), std::nullopt);
 }
 
 TEST(DosKey, GivesTheBreakKeysTheFlagsTheTrapsCompare) {
