@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+ROOT = pathlib.Path(__file__).resolve().parents[3]
 SERVER = ROOT / 'tools' / 'serve_site.py'
 
 
