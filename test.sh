@@ -31,18 +31,29 @@ if compgen -G "$reports/*" >/dev/null; then
 fi
 [ "$sanitized_status" -eq 0 ] || exit "$sanitized_status"
 
-# A packager's build: the release type with g++ (the fuzz build covers clang) and Debian's own
-# hardening flags, warnings left as warnings, and the package it makes free of lintian's errors
-# and warnings.
+# A packager's build, made as the README says: the release type with g++ (the fuzz build covers
+# clang), built from clean so that every warning shows. A release hardens itself, so the package
+# must be free of lintian's findings but for the one misspelling the game shows on purpose, and
+# the build must not warn: it prints to every player who runs ./play.sh.
 release=$quorvel_root/build-release
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  quorvel_build "$release" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
-  -DBUILD_TESTING=OFF
+release_log=$release/build.log
+rm -rf "$release"
+mkdir -p "$release"
+quorvel_build "$release" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTING=OFF 2>&1 |
+  tee "$release_log"
+if grep -q 'warning:' "$release_log"; then
+  echo "test.sh: the release build warns (see $release_log)" >&2
+  exit 1
+fi
 rm -f "$release"/quorvel_*.deb
 (cd "$release" && cpack -G DEB >/dev/null)
-lintian --fail-on error,warning --display-info "$release"/quorvel_*.deb
+lintian_tags=$(lintian --fail-on error,warning --display-info "$release"/quorvel_*.deb)
+printf '%s\n' "$lintian_tags"
+if printf '%s\n' "$lintian_tags" | grep -v '^$' |
+  grep -qv '^I: quorvel: spelling-error-in-binary sucessfully successfully '; then
+  echo "test.sh: lintian finds more in the package than the game's own spelling" >&2
+  exit 1
+fi
 
 quorvel_build_target "$quorvel_root/build-fuzz" quorvel_fuzzers -DCMAKE_CXX_COMPILER=clang++ \
   -DBUILD_TESTING=OFF -DQUORVEL_FUZZ=ON

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
@@ -25,7 +27,9 @@
 #include "host/run_end.h"
 #include "host/sdl_module/module_loader.h"
 #include "host/system_clock.h"
+#include "host/terminal/stderr_log.h"
 #include "host/terminal/terminal_host.h"
+#include "host/window/desktop_probe.h"
 #include "host/window/window.h"
 #include "quiz/machine.h"
 
@@ -38,6 +42,8 @@ constexpr int kFailureExitStatus = 1;
 constexpr std::string_view kExportedTo = "The questions were written to ";
 constexpr std::string_view kPrintedTo = "What was printed was appended to ";
 constexpr std::string_view kLpt1File = "lpt1.txt";
+constexpr std::string_view kCannotWriteSound = "cannot write the sound file '";
+constexpr std::string_view kNoSoundReader = "it is a pipe that no program reads";
 // For the window's tests: the file that each frame shown is written to.
 constexpr const char* kFrameFileVariable = "QUORVEL_WINDOW_FRAME_FILE";
 
@@ -71,8 +77,8 @@ std::unique_ptr<host::Speaker> openSpeaker(const app::SoundMode& mode, const hos
 
 // The window lives in the SDL module with the sound card, so that a terminal game never maps SDL.
 std::unique_ptr<host::window::WindowFrontEnd> openModuleWindow(
-    const host::Clock& clock, const host::window::WindowSettings& settings) {
-  const host::sdl_module::Factories* factories = host::sdl_module::installedFactories();
+    const host::sdl_module::Factories* factories, const host::Clock& clock,
+    const host::window::WindowSettings& settings) {
   if (factories == nullptr) {
     throw std::runtime_error("the window needs the program's SDL module, which cannot be loaded");
   }
@@ -111,39 +117,54 @@ int runQuiz(const app::Options& options, const host::Clock& clock, host::Speaker
   return status;
 }
 
-bool displayServerNamed() {
-  return environmentValue("DISPLAY").has_value() || environmentValue("WAYLAND_DISPLAY").has_value();
-}
-
 int play(const app::Options& options) {
   const host::SystemClock clock;
   // The WAV file is opened before the screen is taken, so that a failure is told plainly.
   std::unique_ptr<host::Speaker> speaker;
   if (const auto* wav = std::get_if<app::WavFile>(&options.sound)) {
-    speaker = host::audio::WavSpeaker::open(wav->path);
+    std::error_code error;
+    speaker = host::audio::WavSpeaker::open(wav->path, error);
     if (!speaker) {
-      say(stderr, {"quorvel: cannot write the sound file '", wav->path.string(), "'\n"});
+      // ENXIO is how a pipe that nothing reads refuses a writer; the system's text for it speaks
+      // of a device.
+      std::error_code ignored;
+      const std::string reason = error == std::errc::no_such_device_or_address &&
+                                         std::filesystem::is_fifo(wav->path, ignored)
+                                     ? std::string(kNoSoundReader)
+                                     : error.message();
+      say(stderr, {"quorvel: ", kCannotWriteSound, wav->path.string(), "': ", reason, "\n"});
       return kFailureExitStatus;
     }
   }
   const bool onTerminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
-  if (app::chooseFrontEnd(options.display, onTerminal, displayServerNamed()) ==
-      app::FrontEnd::window) {
+  // Asked only off a terminal, and only where the window is not chosen already.
+  const bool desktop = !onTerminal && options.display != app::DisplayMode::window &&
+                       host::window::desktopAnswers(environmentValue);
+  if (app::chooseFrontEnd(options.display, onTerminal, desktop) == app::FrontEnd::window) {
     host::window::WindowSettings settings;
     settings.aspect = options.aspect == app::PixelShape::monitor ? host::window::Aspect::monitor
                                                                  : host::window::Aspect::square;
     if (const std::optional<std::string> frameFile = environmentValue(kFrameFileVariable)) {
       settings.frameFile = std::filesystem::path(*frameFile);
     }
-    const std::unique_ptr<host::window::WindowFrontEnd> window = openModuleWindow(clock, settings);
+    // Loaded first, so that why a module cannot be loaded is told on standard error.
+    const host::sdl_module::Factories* module = host::sdl_module::installedFactories();
+    // What the libraries print as the window and the sound card open (Wayland's client without
+    // a runtime folder, ALSA without a sound card) goes to the log, as in the terminal. The
+    // program's own message after a failure goes to standard error, once the log lets it go.
+    std::optional<host::terminal::StderrLog> log(std::in_place,
+                                                 host::terminal::logFilePath(environmentValue));
+    const std::unique_ptr<host::window::WindowFrontEnd> window =
+        openModuleWindow(module, clock, settings);
     if (!speaker) {
       speaker = openSpeaker(options.sound, clock);
     }
-    // A window needs no giving back: it closes when the program ends.
+    // The window needs no giving back, as it closes when the program ends; standard error does.
     return runQuiz(
-        options, clock, *speaker, *window, *window, true, [](const host::Frame&) {}, [] {});
+        options, clock, *speaker, *window, *window, true, [](const host::Frame&) {},
+        [&log] { log.reset(); });
   }
-  host::terminal::TerminalHost terminal(clock, environmentValue);
+  host::terminal::TerminalHost terminal(clock, environmentValue, desktop);
   if (!speaker) {
     // A run without a mouse ends at once: it opens no sound device, whose library would print
     // its complaints on the terminal.

@@ -9,7 +9,9 @@ constexpr std::string_view kQueuePrefix = "lp:";
 constexpr std::string_view kWavPrefix = "wav:";
 
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string quotedText = "'";
+  quotedText.append(text).push_back('\'');
+  return quotedText;
 }
 
 UsageError error(std::string_view message) {
@@ -117,7 +119,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
   return options;
 }
 
-FrontEnd chooseFrontEnd(DisplayMode mode, bool onTerminal, bool displayServerNamed) {
+FrontEnd chooseFrontEnd(DisplayMode mode, bool onTerminal, bool desktopAnswers) {
   switch (mode) {
     case DisplayMode::terminal:
       return FrontEnd::terminal;
@@ -126,7 +128,7 @@ FrontEnd chooseFrontEnd(DisplayMode mode, bool onTerminal, bool displayServerNam
     case DisplayMode::automatic:
       break;
   }
-  return !onTerminal && displayServerNamed ? FrontEnd::window : FrontEnd::terminal;
+  return !onTerminal && desktopAnswers ? FrontEnd::window : FrontEnd::terminal;
 }
 
 }  // namespace quorvel::app

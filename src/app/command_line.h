@@ -100,8 +100,8 @@ using CommandLine = std::variant<Options, HelpRequest, VersionRequest, UsageErro
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
 
 // Where the game is shown. "auto" takes the terminal when standard input and output are
-// terminals, otherwise the window when a display server is named (DISPLAY or WAYLAND_DISPLAY),
-// otherwise the terminal, which then finds no mouse.
-FrontEnd chooseFrontEnd(DisplayMode mode, bool onTerminal, bool displayServerNamed);
+// terminals, otherwise the window when a desktop answers (where DISPLAY or WAYLAND_DISPLAY
+// points), otherwise the terminal, which then finds no mouse.
+FrontEnd chooseFrontEnd(DisplayMode mode, bool onTerminal, bool desktopAnswers);
 
 }  // namespace quorvel::app

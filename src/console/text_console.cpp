@@ -145,11 +145,11 @@ void TextConsole::printFormatted(std::string_view pattern, std::int16_t number,
       const std::size_t places = pattern.find_first_not_of('#', at) == std::string_view::npos
                                      ? pattern.size() - at
                                      : pattern.find_first_not_of('#', at) - at;
-      std::string digits = std::to_string(number);
+      const std::string digits = std::to_string(number);
       if (digits.size() > places) {
-        digits.insert(0, "%");
+        out += '%';
       } else {
-        digits.insert(0, places - digits.size(), ' ');
+        out.append(places - digits.size(), ' ');
       }
       out += digits;
       at += places;
@@ -269,23 +269,32 @@ std::string TextConsole::readEditedLine(std::vector<Echoed>& echoed) {
     typed += static_cast<char>(key.character);
   }
   cursorShown_ = false;
-  newRow();
   return typed;
 }
 
 std::string TextConsole::inputLine(std::string_view prompt) {
-  const int promptRow = row_;
-  const int promptColumn = column_;
+  int promptRow = row_;
+  int promptColumn = column_;
   for (;;) {
     printText(prompt);
     printText("? ");
     std::vector<Echoed> echoed;
     std::optional<std::string> value = lineValue(readEditedLine(echoed));
+    const int lineEndRow = row_;
+    newRow();
     if (value) {
       return *std::move(value);
     }
-    // The message goes on the row below the line (the last row at most) and the prompt comes
-    // again over the old one, with the rejected line taken off: nothing on the screen moves.
+    if (lineEndRow + 2 <= kLastTextRow) {
+      // Room below for the message and the prompt again, each on a row of its own.
+      printLine(kRedoFromStart);
+      promptRow = row_;
+      promptColumn = column_;
+      continue;
+    }
+    // The prompt again would scroll the screen, which must not move: the message goes on the row
+    // below the line (the last row at most) and the prompt comes again over the old one, with
+    // the rejected line taken off.
     const int messageRow = row_;
     while (!echoed.empty()) {
       eraseEchoed(echoed.back());

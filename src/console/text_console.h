@@ -38,9 +38,10 @@ class TextConsole : public host::KeySink, public host::FrameLayer {
   // The oldest waiting key, or the empty text: one character, or character 0 and a scan code.
   std::string readKey();
   // The prompt and "? ", then a line typed and edited by the player, up to Enter. A line with a
-  // comma outside quotes is taken off again, "Redo from start" goes on the row below it, and the
-  // prompt comes again in its place. The screen never scrolls: a line that reaches the end of the
-  // last row takes no more characters.
+  // comma outside quotes gets "Redo from start" on the row below it and the prompt again on the
+  // next row. The screen never scrolls: where that next row would scroll it, the line is taken
+  // off again and the prompt comes again in its place; a line that reaches the end of the last
+  // row takes no more characters.
   std::string inputLine(std::string_view prompt);
   void trapKey(int slot, std::uint8_t shiftFlags, std::uint8_t scanCode, TrapHandler handler);
   std::uint8_t screenCharAt(int row, int column) const;

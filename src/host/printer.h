@@ -44,7 +44,7 @@ class Printer {
   virtual ~Printer() = default;
   // One job at a time: the previous job is finished or gone before the next begins.
   virtual std::unique_ptr<PrintJob> beginJob() = 0;
-  // The file that stood for the printer and took jobs this run, so the player can be told.
+  // The file that stood for the printer and took a whole job this run, so the player can be told.
   virtual std::optional<std::filesystem::path> fileWritten() const { return std::nullopt; }
 };
 

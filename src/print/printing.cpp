@@ -51,7 +51,8 @@ constexpr int kPointerGlyphNumbers = 16;
 
 // A number as text: its digits, a blank in front unless it is negative.
 std::string numberText(std::int16_t number) {
-  return (number < 0 ? "" : " ") + std::to_string(number);
+  std::string text = number < 0 ? "" : " ";
+  return text += std::to_string(number);
 }
 
 // A number as printed into a file: with one blank behind as well.

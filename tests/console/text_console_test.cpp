@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/run_end.h"
 #include "support/console_fixture.h"
@@ -173,40 +175,38 @@ TEST_P(InputLine, ReadsEditsAndEchoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextConsole, InputLine,
-    ::testing::Values(
-        InputCase{"TrimsBlanks",
-                  [](auto& h) { h.type("  two words  ").enter(); },
-                  "two words",
-                  {{10, "Name?   two words  "}, {11, std::string(20, ' ')}}},
-        InputCase{"QuotedTextIsLiteral",
-                  [](auto& h) { h.type(R"( "  a, b  " )").enter(); },
-                  "  a, b  ",
-                  {{10, R"(Name?  "  a, b  ")"}}},
-        // The rejected line is taken off and the prompt comes again in its place.
-        InputCase{"CommaAsksAgain",
-                  [](auto& h) { h.type("1,2").enter().type("3").enter(); },
-                  "3",
-                  {{10, "Name? 3   "}, {11, "Redo from start "}, {12, std::string(10, ' ')}}},
-        InputCase{"TextAfterClosingQuoteAsksAgain",
-                  [](auto& h) { h.type(R"("a"b)").enter().type("ok").enter(); },
-                  "ok",
-                  {{11, "Redo from start"}}},
-        InputCase{"BackspaceTakesBackACharacter",
-                  [](auto& h) { h.type("abx").backspace().type("c").enter(); },
-                  "abc",
-                  {{10, "Name? abc "}}},
-        InputCase{"BackspaceOnEmptyLineDoesNothing",
-                  [](auto& h) { h.backspace().type("a").enter(); },
-                  "a",
-                  {{10, "Name? a "}}},
-        InputCase{"EscapeTakesBackTheLine",
-                  [](auto& h) { h.type("wrong").escape().type("right").enter(); },
-                  "right",
-                  {{10, "Name? right "}}},
-        InputCase{"ControlAndExtendedKeysAreNotTyped",
-                  [](auto& h) { h.key(1).key(9).extendedKey(72).type("ok").enter(); },
-                  "ok",
-                  {{10, "Name? ok "}}}),
+    ::testing::Values(InputCase{"TrimsBlanks",
+                                [](auto& h) { h.type("  two words  ").enter(); },
+                                "two words",
+                                {{10, "Name?   two words  "}, {11, std::string(20, ' ')}}},
+                      InputCase{"QuotedTextIsLiteral",
+                                [](auto& h) { h.type(R"( "  a, b  " )").enter(); },
+                                "  a, b  ",
+                                {{10, R"(Name?  "  a, b  ")"}}},
+                      InputCase{"CommaAsksAgain",
+                                [](auto& h) { h.type("1,2").enter().type("3").enter(); },
+                                "3",
+                                {{10, "Name? 1,2 "}, {11, "Redo from start "}, {12, "Name? 3 "}}},
+                      InputCase{"TextAfterClosingQuoteAsksAgain",
+                                [](auto& h) { h.type(R"("a"b)").enter().type("ok").enter(); },
+                                "ok",
+                                {{11, "Redo from start"}}},
+                      InputCase{"BackspaceTakesBackACharacter",
+                                [](auto& h) { h.type("abx").backspace().type("c").enter(); },
+                                "abc",
+                                {{10, "Name? abc "}}},
+                      InputCase{"BackspaceOnEmptyLineDoesNothing",
+                                [](auto& h) { h.backspace().type("a").enter(); },
+                                "a",
+                                {{10, "Name? a "}}},
+                      InputCase{"EscapeTakesBackTheLine",
+                                [](auto& h) { h.type("wrong").escape().type("right").enter(); },
+                                "right",
+                                {{10, "Name? right "}}},
+                      InputCase{"ControlAndExtendedKeysAreNotTyped",
+                                [](auto& h) { h.key(1).key(9).extendedKey(72).type("ok").enter(); },
+                                "ok",
+                                {{10, "Name? ok "}}}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(TextConsole, InputLineWrapsOntoRow24AndStopsAtItsEnd) {
@@ -222,6 +222,58 @@ TEST(TextConsole, InputLineWrapsOntoRow24AndStopsAtItsEnd) {
   EXPECT_EQ(fixture.textAt(22, 1, 5), "above");
   EXPECT_EQ(fixture.console.cursorRow(), 24);
 }
+
+struct RedoCase {
+  std::string name;
+  int row;  // of the first prompt, in column 1
+  std::vector<std::string> lines;
+  std::vector<std::pair<int, std::string>> rows;  // whole rows, blanks at the end left out
+
+  friend void PrintTo(const RedoCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class RedoFromStart : public ::testing::TestWithParam<RedoCase> {};
+
+// "Redo from start" and the prompt again go on the rows below as long as neither scrolls the
+// screen; from there on the prompt comes again in its place.
+TEST_P(RedoFromStart, TakesTheRowsBelowWhereTheyFit) {
+  ConsoleFixture fixture;
+  const RedoCase& example = GetParam();
+  for (const std::string& line : example.lines) {
+    fixture.host.type(line).enter();
+  }
+  fixture.console.locate(example.row, 1);
+  EXPECT_EQ(fixture.console.inputLine("Name"), example.lines.back());
+  for (const auto& [row, text] : example.rows) {
+    EXPECT_EQ(fixture.row(row), text + std::string(80 - text.size(), ' ')) << "row " << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextConsole, RedoFromStart,
+    ::testing::Values(RedoCase{"OnRow3",
+                               3,
+                               {"p,f", "f"},
+                               {{3, "Name? p,f"}, {4, "Redo from start"}, {5, "Name? f"}, {6, ""}}},
+                      RedoCase{"PromptAgainOnRow24",
+                               22,
+                               {"1,2", "3"},
+                               {{22, "Name? 1,2"}, {23, "Redo from start"}, {24, "Name? 3"}}},
+                      // The line wraps onto row 23, so the prompt again would need row 25.
+                      RedoCase{"LineReachingRow23",
+                               22,
+                               {"1," + std::string(80, '9'), "3"},
+                               {{22, "Name? 3"}, {23, ""}, {24, "Redo from start"}}},
+                      RedoCase{"DownTheRowsThenInPlace",
+                               19,
+                               {"a,b", "c,d", "e,f", "ok"},
+                               {{19, "Name? a,b"},
+                                {20, "Redo from start"},
+                                {21, "Name? c,d"},
+                                {22, "Redo from start"},
+                                {23, "Name? ok"},
+                                {24, "Redo from start"}}}),
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(TextConsole, CommaOnRow23ShowsRedoOnRow24AndAsksAgainInPlace) {
   ConsoleFixture fixture;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fixture_bank.h"
 #include "host/drive/folder_drive.h"
@@ -281,6 +282,97 @@ TEST_F(StandInLp, AutoPrinterWithoutAJobAsksNothing) {
   EXPECT_EQ(printer.fileWritten(), std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(record("queries")));
 }
+
+// The file that stands for LPT1 is the game's own; a path the player names may be a link on
+// purpose.
+
+struct LinkCase {
+  std::string name;
+  void (*link)(const std::filesystem::path& target, const std::filesystem::path& link);
+  bool named;  // --printer PATH at the link, else --printer auto with the link as its file
+
+  friend void PrintTo(const LinkCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class LinkedPrintFile : public StandInLp, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedPrintFile, IsWrittenThroughOnlyWhenThePlayerNamedIt) {
+  const LinkCase& example = GetParam();
+  writeCommand("lpstat", "echo 'no system default destination'\n");
+  const std::filesystem::path victim = folder.path() / "victim";
+  const std::filesystem::path file = folder.path() / "lpt1.txt";
+  std::ofstream(victim) << "someone's file\r\n";
+  example.link(victim, file);
+  const std::unique_ptr<Printer> printer =
+      makePrinter(example.named ? file.string() : std::string(kAutoPrinterChoice), file);
+  try {
+    const auto job = printer->beginJob();
+    job->write("copy\r\n");
+    job->finish();
+    EXPECT_TRUE(example.named) << "wrote through a link at the stand-in file";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_FALSE(example.named) << failure.what();
+    EXPECT_EQ(failure.kind(), PrinterFailureKind::deviceMissing);
+  }
+  EXPECT_EQ(fileText(victim), example.named ? "someone's file\r\ncopy\r\n" : "someone's file\r\n");
+  EXPECT_EQ(printer->fileWritten(), std::nullopt);
+}
+
+void symbolicLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+  std::filesystem::create_symlink(target, link);
+}
+void hardLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+  std::filesystem::create_hard_link(target, link);
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, LinkedPrintFile,
+                         ::testing::Values(LinkCase{"SymbolicAtTheStandIn", symbolicLink, false},
+                                           LinkCase{"HardAtTheStandIn", hardLink, false},
+                                           LinkCase{"SymbolicAtANamedPath", symbolicLink, true},
+                                           LinkCase{"HardAtANamedPath", hardLink, true}),
+                         [](const auto& example) { return example.param.name; });
+
+// The stand-in file is told of at the end only when a job went into it whole.
+
+struct FileJobsCase {
+  std::string name;
+  std::vector<std::size_t> jobBytes;  // each job's size; 0: a job begun and abandoned
+  bool told;
+
+  friend void PrintTo(const FileJobsCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class StandInFileJobs : public StandInLp, public ::testing::WithParamInterface<FileJobsCase> {};
+
+TEST_P(StandInFileJobs, AreToldOfOnlyWhenOneWasWrittenWhole) {
+  writeCommand("lpstat", "echo 'no system default destination'\n");
+  const std::filesystem::path file = folder.path() / "data" / "quorvel" / "lpt1.txt";
+  AutoPrinter printer(file);
+  // Room for one short job: a longer one fails part way, as on a full disk.
+  constexpr rlim_t kLimit = 16;
+  const int ended = quorvel::testing::withFileSizeLimit(kLimit, [&] {
+    for (const std::size_t bytes : GetParam().jobBytes) {
+      try {
+        const auto job = printer.beginJob();
+        if (bytes > 0) {
+          job->write(std::string(bytes, 'x'));
+          job->finish();
+        }
+      } catch (const PrinterFailure&) {
+        // What the game does then is the printing's business; only the telling is tested here.
+      }
+    }
+    return printer.fileWritten() == (GetParam().told ? std::optional(file) : std::nullopt);
+  });
+  EXPECT_EQ(ended, 0) << "the file was told of wrongly, or the size limit ended the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, StandInFileJobs,
+                         ::testing::Values(FileJobsCase{"Whole", {8}, true},
+                                           FileJobsCase{"FailedPartWay", {100}, false},
+                                           FileJobsCase{"Abandoned", {0}, false},
+                                           FileJobsCase{"WholeThenFailed", {8, 100}, true}),
+                         [](const auto& example) { return example.param.name; });
 
 // The printer choice of the command line.
 

@@ -114,6 +114,18 @@ TEST_F(PrintingTest, DialogAsksOnRowsTwoAndThreeOfAClearedScreen) {
   EXPECT_TRUE(screen.blankExcept({2, 3}));
 }
 
+// Nothing scrolls there, so the prompt comes again below the message, as on the PC.
+TEST_F(PrintingTest, DialogAsksAgainBelowALineWithAComma) {
+  screen.host.type("p,f").enter();
+  EXPECT_EQ(answerDialog("f"), Printing::DialogEnd::closingButtons);
+  EXPECT_EQ(command, "f");
+  EXPECT_EQ(screen.row(3), padded("to c:\\temp\\quorvel.txt file f,? p,f"));
+  EXPECT_EQ(screen.row(4), padded("Redo from start"));
+  EXPECT_EQ(screen.row(5), padded("to c:\\temp\\quorvel.txt file f,? f"));
+  EXPECT_TRUE(printer.jobs().empty());
+  EXPECT_TRUE(printing.exportedFile().has_value());
+}
+
 // The printout.
 
 TEST_F(PrintingTest, PrintoutTakesTenLinesPerRecordThenEmptyLinesAndTheTitle) {

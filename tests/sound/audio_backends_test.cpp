@@ -1,13 +1,20 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -93,8 +100,9 @@ void expectWrongTuneA(const std::vector<std::int16_t>& samples) {
 TEST(WavSpeaker, WritesATuneWithoutPausesAndAlwaysACompleteHeader) {
   ScratchFile file("quorvel-tune-wav");
   headless::HeadlessHost host;
-  std::unique_ptr<WavSpeaker> speaker = WavSpeaker::open(file.path());
-  ASSERT_NE(speaker, nullptr);
+  std::error_code error;
+  std::unique_ptr<WavSpeaker> speaker = WavSpeaker::open(file.path(), error);
+  ASSERT_NE(speaker, nullptr) << error.message();
   playWrongTuneA(*speaker, host);
   EXPECT_EQ(host.clock().now(), Clock::time_point{}) << "no pauses";
   // Complete while the speaker is still open: an abrupt end loses nothing.
@@ -109,7 +117,8 @@ TEST(WavSpeaker, FileIsCompleteWhenTheProgramIsKilled) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     headless::HeadlessHost host;
-    std::unique_ptr<WavSpeaker> speaker = WavSpeaker::open(file.path());
+    std::error_code error;
+    std::unique_ptr<WavSpeaker> speaker = WavSpeaker::open(file.path(), error);
     if (speaker) {
       playWrongTuneA(*speaker, host);
     }
@@ -127,7 +136,8 @@ TEST(WavSpeaker, FileSizeLimitEndsTheSoundNotTheProgram) {
   constexpr rlim_t kLimit = 4096;
   const int ended = quorvel::testing::withFileSizeLimit(kLimit, [&] {
     headless::HeadlessHost host;
-    std::unique_ptr<WavSpeaker> speaker = WavSpeaker::open(file.path());
+    std::error_code error;
+    std::unique_ptr<WavSpeaker> speaker = WavSpeaker::open(file.path(), error);
     if (!speaker) {
       return false;
     }
@@ -143,7 +153,80 @@ TEST(WavSpeaker, FileSizeLimitEndsTheSoundNotTheProgram) {
 TEST(WavSpeaker, OpenGivesNothingWhereNoFileCanBeMade) {
   const std::filesystem::path nowhere =
       std::filesystem::temp_directory_path() / "quorvel-no-such-folder" / "sound.wav";
-  EXPECT_EQ(WavSpeaker::open(nowhere), nullptr);
+  std::error_code error;
+  EXPECT_EQ(WavSpeaker::open(nowhere, error), nullptr);
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
+// Whether a process sleeps in the kernel until the other end of a pipe is opened.
+bool waitsForThePipesOtherEnd(pid_t process) {
+  std::ifstream channel("/proc/" + std::to_string(process) + "/wchan");
+  std::string waitingIn;
+  channel >> waitingIn;
+  return waitingIn == "wait_for_partner";
+}
+
+TEST(WavSpeaker, PipeThatNothingReadsIsRefusedWithoutAWait) {
+  ScratchFile file("quorvel-unread-wav");
+  ASSERT_EQ(::mkfifo(file.path().c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::error_code error;
+    const bool refused = WavSpeaker::open(file.path(), error) == nullptr &&
+                         error == std::errc::no_such_device_or_address;
+    ::_exit(refused ? 0 : 1);
+  }
+  // The pipe never gets a reader: the child ends by itself or is found waiting for one.
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (waitsForThePipesOtherEnd(child)) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      FAIL() << "opening the pipe waits for a reader";
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not refused as unread";
+}
+
+// A pipe that is read takes every sample, however slowly its reader takes them.
+TEST(WavSpeaker, PipeWithAReaderTakesTheWholeSound) {
+  ScratchFile file("quorvel-read-wav");
+  ASSERT_EQ(::mkfifo(file.path().c_str(), 0600), 0);
+  const int reader = ::open(file.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::error_code error;
+  std::unique_ptr<WavSpeaker> speaker = WavSpeaker::open(file.path(), error);
+  ASSERT_NE(speaker, nullptr) << error.message();
+  ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+  std::size_t received = 0;
+  std::thread draining([&] {
+    // Nothing is read before the pipe is full (its first page may hold the header alone) or
+    // the speaker has gone: one that does not wait for its reader gives up there.
+    const int full = ::fcntl(reader, F_GETPIPE_SZ) - static_cast<int>(::sysconf(_SC_PAGESIZE));
+    for (int waiting = 0; waiting < full;) {
+      pollfd hangUp{reader, 0, 0};
+      if (::poll(&hangUp, 1, 1) > 0 || ::ioctl(reader, FIONREAD, &waiting) != 0) {
+        break;
+      }
+    }
+    char bytes[512];
+    for (ssize_t count = 0; (count = ::read(reader, bytes, sizeof bytes)) != 0;) {
+      if (count > 0) {
+        received += static_cast<std::size_t>(count);
+      } else if (errno != EINTR) {
+        break;
+      }
+    }
+  });
+  // Ten seconds of sound: many times what the pipe holds.
+  constexpr std::int64_t kSamples = 10 * 48000;
+  speaker->queueTone(440, kSamples);
+  speaker.reset();
+  draining.join();
+  ::close(reader);
+  EXPECT_EQ(received, 44 + 2 * kSamples);
 }
 
 // The SDL speaker, from the module the program loads. SDL's choice of driver comes from the

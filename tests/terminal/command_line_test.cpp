@@ -153,7 +153,7 @@ TEST(FrontEnd, AutoTakesTheTerminalThenTheWindowThenTheTerminalWithoutAMouse) {
   struct Case {
     DisplayMode mode;
     bool onTerminal;
-    bool displayServerNamed;
+    bool desktopAnswers;
     FrontEnd expected;
   };
   const Case cases[] = {
@@ -165,9 +165,9 @@ TEST(FrontEnd, AutoTakesTheTerminalThenTheWindowThenTheTerminalWithoutAMouse) {
       {DisplayMode::window, true, false, FrontEnd::window},
   };
   for (const Case& test : cases) {
-    EXPECT_EQ(chooseFrontEnd(test.mode, test.onTerminal, test.displayServerNamed), test.expected)
-        << "mode " << static_cast<int>(test.mode) << " terminal " << test.onTerminal << " display "
-        << test.displayServerNamed;
+    EXPECT_EQ(chooseFrontEnd(test.mode, test.onTerminal, test.desktopAnswers), test.expected)
+        << "mode " << static_cast<int>(test.mode) << " terminal " << test.onTerminal << " desktop "
+        << test.desktopAnswers;
   }
 }
 

@@ -86,14 +86,33 @@ TEST_F(StderrLogTest, KeepsNoMoreThanTheLimit) {
   EXPECT_EQ(fileText(logPath), std::string(1000, 'x'));
 }
 
-TEST_F(StderrLogTest, NeverWritesThroughALink) {
+struct LinkCase {
+  const char* name;
+  void (*link)(const fs::path& target, const fs::path& link);
+
+  friend void PrintTo(const LinkCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class LogLinks : public StderrLogTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// A file that the log's place shares with another is neither emptied nor written.
+TEST_P(LogLinks, AreNeverWrittenThrough) {
   fs::create_directories(logPath.parent_path());
   fs::permissions(logPath.parent_path(), fs::perms::owner_all);
   std::ofstream(folder.path() / "victim") << "someone's file";
-  fs::create_symlink(folder.path() / "victim", logPath);
+  GetParam().link(folder.path() / "victim", logPath);
   writeThroughLog("a complaint\n");
   EXPECT_EQ(fileText(folder.path() / "victim"), "someone's file");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StderrLog, LogLinks,
+    ::testing::Values(
+        LinkCase{"Symbolic", [](const fs::path& target,
+                                const fs::path& link) { fs::create_symlink(target, link); }},
+        LinkCase{"Hard", [](const fs::path& target,
+                            const fs::path& link) { fs::create_hard_link(target, link); }}),
+    [](const ::testing::TestParamInfo<LinkCase>& test) { return std::string(test.param.name); });
 
 TEST_F(StderrLogTest, RefusesAFolderThatIsALink) {
   fs::create_directories(folder.path() / "elsewhere");

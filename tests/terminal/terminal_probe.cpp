@@ -93,7 +93,8 @@ void run(console::TextConsole& console, ui::Mouse& mouse, host::EventPump& pump)
 int main() {
   std::setlocale(LC_CTYPE, "");
   const host::SystemClock clock;
-  host::terminal::TerminalHost terminal(clock, environmentValue);
+  // The probe is only ever run on a terminal: it has no window to offer.
+  host::terminal::TerminalHost terminal(clock, environmentValue, false);
   host::EventPump pump(terminal, terminal, clock);
   console::TextConsole console(pump);
   ui::PcServices services(terminal.mousePresent());

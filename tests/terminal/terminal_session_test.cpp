@@ -32,6 +32,10 @@ using namespace std::chrono_literals;
 constexpr const char* kProgram = QUORVEL_PROGRAM;
 constexpr const char* kProbe = QUORVEL_PROBE;
 constexpr auto kPatience = 15s;
+// For env: no desktop named, or one named where no X server is (a number far above those that
+// Xvfb -displayfd takes).
+constexpr const char* kNoDisplay = "-u DISPLAY -u WAYLAND_DISPLAY";
+constexpr const char* kDeadDisplay = "-u WAYLAND_DISPLAY DISPLAY=:5987";
 
 struct Output {
   std::string text;
@@ -464,6 +468,49 @@ TEST_F(TerminalSession, KeepsWhatLpSaysWhenItFailsInTheLog) {
   EXPECT_EQ(pane.screen().find("appended"), std::string::npos) << pane.screen();
 }
 
+struct Lpt1Case {
+  const char* name;
+  const char* shellLines;  // run in the pane's folder before the game
+  bool linked;             // lpt1.txt is a second name of the file "victim"
+
+  friend void PrintTo(const Lpt1Case& example, std::ostream* out) { *out << example.name; }
+};
+
+class Lpt1FileTakingNoWholeCopy : public TerminalSession,
+                                  public testing::WithParamInterface<Lpt1Case> {};
+
+// A link at the game's own file is refused, and a file that stops taking the copy part way (as
+// on a full disk) is not told of at the end: either way the copy is a printer failure.
+TEST_P(Lpt1FileTakingNoWholeCopy, IsAPrinterErrorAndNotToldOf) {
+  Pane pane(std::string("lpt1-") + GetParam().name, 160, 25,
+            "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz(),
+            "xterm-256color",
+            std::string("mkdir -p data/quorvel\necho \"someone's file\" > victim\n") +
+                GetParam().shellLines);
+  standInCommands(pane, "echo 'no system default destination'\n", "exit 9\n");
+  answerAndCopy(pane);
+  ASSERT_TRUE(pane.shows("PRINTER ERROR - ONLY PRINTS ON LPT1")) << pane.screen();
+  pane.type("x");
+  pane.type(clickAt(22, 74));
+  EXPECT_EQ(pane.exitStatus(), 0);
+  EXPECT_EQ(pane.screen().find("appended"), std::string::npos) << pane.screen();
+  EXPECT_EQ(readFile(pane.folder() / "victim"), "someone's file\n");
+  const std::string written = readFile(pane.folder() / "data" / "quorvel" / "lpt1.txt");
+  EXPECT_EQ(written.find("\xDA\xC4") != std::string::npos, !GetParam().linked)
+      << "part of the copy, unless the file was refused";
+  EXPECT_EQ(pane.errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Lpt1FileTakingNoWholeCopy,
+    testing::Values(Lpt1Case{"symbolicLink", "ln -s \"$PWD/victim\" data/quorvel/lpt1.txt\n", true},
+                    Lpt1Case{"hardLink", "ln victim data/quorvel/lpt1.txt\n", true},
+                    // 1024 bytes: less than the copy's 66 lines.
+                    Lpt1Case{"fullPartWay", "ulimit -f 2\n", false}),
+    [](const testing::TestParamInfo<Lpt1Case>& example) {
+      return std::string(example.param.name);
+    });
+
 TEST_F(TerminalSession, HoldsTheGameInASmallWindowUntilItIsLargeEnough) {
   Pane pane("small", 60, 20, quiz());
   ASSERT_TRUE(pane.shows("at least 80x24")) << pane.screen();
@@ -588,6 +635,40 @@ TEST_F(TerminalSession, RefusesAnUnknownOptionWithTheUsage) {
   EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
 }
 
+struct SoundFileCase {
+  const char* name;
+  const char* shellLines;  // run in the pane's folder before the game
+  const char* file;
+  const char* reason;
+
+  friend void PrintTo(const SoundFileCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class UnwritableSoundFile : public TerminalSession,
+                            public testing::WithParamInterface<SoundFileCase> {};
+
+// Told before the screen is taken, at once, in one line.
+TEST_P(UnwritableSoundFile, EndsWithStatus1AndItsReason) {
+  const SoundFileCase& example = GetParam();
+  Pane pane(std::string("sound-") + example.name, 80, 25, quiz() + " --sound wav:" + example.file,
+            "xterm-256color", example.shellLines);
+  EXPECT_EQ(pane.exitStatus(), 1);
+  EXPECT_EQ(pane.errors(), std::string("quorvel: cannot write the sound file '") + example.file +
+                               "': " + example.reason + "\n");
+  EXPECT_EQ(pane.settingsAfter(), pane.settingsBefore());
+  EXPECT_EQ(pane.paneState("#{alternate_on}"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, UnwritableSoundFile,
+                         testing::Values(SoundFileCase{"unreadPipe", "mkfifo sound.wav\n",
+                                                       "sound.wav",
+                                                       "it is a pipe that no program reads"},
+                                         SoundFileCase{"missingFolder", "", "nowhere/sound.wav",
+                                                       "No such file or directory"}),
+                         [](const testing::TestParamInfo<SoundFileCase>& example) {
+                           return std::string(example.param.name);
+                         });
+
 // What the dynamic loader brought into a run, as LD_DEBUG=libs tells it in the files it writes.
 std::string loadedLibraries(const fs::path& folder) {
   std::string log;
@@ -604,6 +685,8 @@ struct LoadCase {
   const char* arguments;
   bool onTerminal;  // in tmux with a mouse, ended with a click on exit; else with no terminal
   bool loadsSdl;
+  // Options and variables for env, before the program's own.
+  const char* environment = "";
 
   friend void PrintTo(const LoadCase& run, std::ostream* out) { *out << run.name; }
 };
@@ -611,9 +694,9 @@ struct LoadCase {
 class LoadedLibraries : public TerminalSession, public testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadedLibraries, TakeSdlOnlyForTheSoundCard) {
-  const std::string traced =
-      std::string("env LD_DEBUG=libs LD_DEBUG_OUTPUT=ld SDL_AUDIODRIVER=dummy '") + kProgram +
-      "' " + GetParam().arguments;
+  const std::string traced = std::string("env ") + GetParam().environment +
+                             " LD_DEBUG=libs LD_DEBUG_OUTPUT=ld SDL_AUDIODRIVER=dummy '" +
+                             kProgram + "' " + GetParam().arguments;
   std::string log;
   if (GetParam().onTerminal) {
     Pane pane(std::string("libraries-") + GetParam().name, 80, 25, traced);
@@ -626,10 +709,11 @@ TEST_P(LoadedLibraries, TakeSdlOnlyForTheSoundCard) {
         fs::temp_directory_path() /
         (std::string("quorvel-libraries-") + GetParam().name + "-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    EXPECT_EQ(
-        runCommand("cd '" + folder.string() + "' && " + traced + " </dev/null >/dev/null 2>&1")
-            .status,
-        0);
+    // Bounded: a run that opened a window where no one sees it would wait for ever.
+    EXPECT_EQ(runCommand("cd '" + folder.string() + "' && timeout 20 " + traced +
+                         " </dev/null >/dev/null 2>&1")
+                  .status,
+              0);
     log = loadedLibraries(folder);
     fs::remove_all(folder);
   }
@@ -643,6 +727,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LoadCase{"help", "--help", false, false},
                     LoadCase{"version", "--version", false, false},
                     LoadCase{"noMouse", "", false, false},
+                    // With no desktop to answer, "auto" does not try the window to find out.
+                    LoadCase{"noDisplay", "--sound none", false, false, kNoDisplay},
+                    LoadCase{"deadDisplay", "--sound none", false, false, kDeadDisplay},
+                    LoadCase{"deadDisplaySoundCard", "", false, false, kDeadDisplay},
                     LoadCase{"soundNone", "--sound none", true, false},
                     LoadCase{"soundWav", "--sound wav:effects.wav", true, false},
                     LoadCase{"soundAuto", "", true, true}),
@@ -762,12 +850,16 @@ TEST(ProgramEnd, DropsTheMouseReportsStillOnTheirWayToIt) {
 }
 
 TEST(ProgramInAPipe, SaysThereIsNoMouseDriverAndWhyAndEndsWithZero) {
-  const Output output = runCommand(std::string("'") + kProgram + "' --sound none < /dev/null 2>&1");
-  EXPECT_EQ(output.status, 0);
-  EXPECT_EQ(output.text,
-            "Mousedriver not installed.\n"
-            "quorvel: standard input is not a terminal; run it in a terminal, or use --display "
-            "window\n");
+  // With no desktop there, the window is not offered (the window's tests offer it with one).
+  for (const char* environment : {kNoDisplay, kDeadDisplay}) {
+    const Output output = runCommand(std::string("timeout 20 env ") + environment + " '" +
+                                     kProgram + "' --sound none < /dev/null 2>&1");
+    EXPECT_EQ(output.status, 0) << environment;
+    EXPECT_EQ(output.text,
+              "Mousedriver not installed.\n"
+              "quorvel: standard input is not a terminal; run it in a terminal\n")
+        << environment;
+  }
 }
 
 }  // namespace

@@ -47,6 +47,12 @@ TEST(DosKey, MapsTheKeysTheQuizReadsWithScanCodesAndShiftFlags) {
       {"KeyL", "l", kMeta, std::nullopt},
       {"Pause", "Pause", 0, std::nullopt},
       {"ScrollLock", "ScrollLock", 0, std::nullopt},
+      // A lock key toggles its lock and queues nothing, as on the PC and in the window: the
+      // lock comes with the keys after it.
+      {"CapsLock", "CapsLock", kCapsLock, std::nullopt},
+      {"CapsLock", "CapsLock", kCtrl, std::nullopt},
+      {"NumLock", "NumLock", 0, std::nullopt},
+      {"NumLock", "NumLock", kCtrl | kNumLock, std::nullopt},
   };
   for (const KeyCase& test : cases) {
     EXPECT_EQ(dosKey(test.code, test.key, test.modifiers), test.expected)

@@ -17,9 +17,11 @@ constexpr int kBackspace = 42;
 constexpr int kMinus = 45;
 constexpr int kPeriod = 55;
 constexpr int kF1 = 58;
+constexpr int kCapsLock = 57;
 constexpr int kScrollLock = 71;
 constexpr int kPause = 72;
 constexpr int kUp = 82;
+constexpr int kNumLock = 83;
 constexpr int kKeypadEnter = 88;
 constexpr int kKeypadFive = 93;
 
@@ -30,6 +32,7 @@ constexpr HeldKeys kCtrlCaps{false, true, false, false, true};
 constexpr HeldKeys kCtrlBoth{false, true, false, true, true};
 constexpr HeldKeys kShift{true, false, false, false, false};
 constexpr HeldKeys kNum{false, false, false, true, false};
+constexpr HeldKeys kCaps{false, false, false, false, true};
 
 struct Press {
   const char* name;
@@ -58,6 +61,12 @@ TEST(DosKeys, PressesGiveThePcKeystrokes) {
       {"Ctrl+Scroll Lock, Num Lock", kScrollLock, kCtrlNum, KeyEvent{0, 70, 36}},
       {"Pause alone", kPause, kNone, std::nullopt},
       {"Scroll Lock alone", kScrollLock, kNone, std::nullopt},
+      // A lock key toggles its lock and queues nothing, whatever else is held.
+      {"Caps Lock alone", kCapsLock, kNone, std::nullopt},
+      {"Caps Lock, turning it off", kCapsLock, kCaps, std::nullopt},
+      {"Num Lock alone", kNumLock, kNone, std::nullopt},
+      {"Ctrl+Num Lock", kNumLock, kCtrlNum, std::nullopt},
+      {"Shift+Caps Lock", kCapsLock, kShift, std::nullopt},
       // Keys that type text come with the text; the others come as character 0.
       {"a", kA, kNone, std::nullopt},
       {"keypad 5 with Num Lock", kKeypadFive, kNum, std::nullopt},

@@ -7,7 +7,7 @@ QUORVEL_WINDOW_FRAME_FILE. Each run has an X server (and a window manager) of it
 display number that Xvfb picks.
 
 Usage: window_session.py RUN PROGRAM WINDOW_CHECK POINTER_CHECK X_ERROR_CHECK, RUN one of scale1,
-scale2, fullscreen, breaks, x-errors.
+scale2, fullscreen, breaks, locks, no-display, library-messages, x-errors.
 Exit status 0 on success, 1 on a failure, 77 when Xvfb is not installed.
 """
 
@@ -15,6 +15,7 @@ import os
 import re
 import select
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -27,6 +28,10 @@ CELL_HEIGHT = 16
 IMAGE_WIDTH = 720
 IMAGE_HEIGHT = 400
 POINTER_CELL = "40F7"  # code 64, bright white on light grey
+NO_DISPLAY = ("quorvel: no display for the window: DISPLAY and WAYLAND_DISPLAY name no desktop "
+              "that can be reached\n")
+NO_MOUSE = "Mousedriver not installed.\n"
+NO_INPUT_TERMINAL = "quorvel: standard input is not a terminal; run it in a terminal"
 
 # Where to click each button: a cell inside it.
 BUTTONS = {
@@ -126,12 +131,13 @@ class Tools:
 class Game:
     """The program in its window, seen through its frame file and screenshots."""
 
-    def __init__(self, desktop, tools, folder, name, arguments=()):
+    def __init__(self, desktop, tools, folder, name, arguments=(), environment=None):
         self.desktop, self.tools, self.folder, self.name = desktop, tools, folder, name
         self.frame_file = os.path.join(folder, name + "-frame.txt")
         self.printer = os.path.join(folder, name + "-printer.prn")
         self.wav = os.path.join(folder, name + ".wav")
-        env = with_leak_suppressions(dict(desktop.env, QUORVEL_WINDOW_FRAME_FILE=self.frame_file))
+        env = with_leak_suppressions(dict(desktop.env, QUORVEL_WINDOW_FRAME_FILE=self.frame_file,
+                                          **(environment or {})))
         # No terminal: "auto" must choose the window by itself.
         self.process = subprocess.Popen(
             [tools.program, "--printer", self.printer, "--sound", "wav:" + self.wav,
@@ -467,6 +473,112 @@ def breaks(desktop, tools, folder):
             game.stop()
 
 
+def locks(desktop, tools, folder):
+    """A lock key changes its lock and queues no key: the Escape typed after it is the key that
+    the next question's test reads, and ends the game there."""
+    for name, keys in (
+            # With the lock on, Ctrl+C is one of the trapped combinations: swallowed.
+            ("caps-lock", ["Caps_Lock", "ctrl+c", "Caps_Lock", "Escape"]),
+            ("num-lock", ["Num_Lock", "ctrl+c", "Num_Lock", "Escape"]),
+            ("scroll-lock", ["Scroll_Lock", "Scroll_Lock", "Escape"])):
+        game = Game(desktop, tools, folder, name)
+        try:
+            start_quiz(game)
+            game.keys(*keys)
+            answer(game, "a")
+            game.click("next")
+            wait_for(lambda: game.process.poll() is not None or game.question_number() != 1,
+                     lambda: f"{name}: the end of the game:\n" + game.dump())
+            if game.process.poll() is None:
+                raise Failure(f"{name}: the next question came, the Escape still waiting:\n"
+                              + game.dump())
+            if game.process.returncode != 0:
+                raise Failure(f"{name}: the program ended with status {game.process.returncode}")
+        finally:
+            game.stop()
+
+
+def dead_display():
+    """A display number of this machine where no X server listens, far above those Xvfb picks."""
+    for number in range(5800, 6000):
+        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            continue
+        for family, address in ((socket.AF_UNIX, f"\0/tmp/.X11-unix/X{number}"),
+                                (socket.AF_INET, ("127.0.0.1", 6000 + number))):
+            with socket.socket(family, socket.SOCK_STREAM) as probe:
+                if probe.connect_ex(address) == 0:
+                    break
+        else:
+            return f":{number}"
+    raise Failure("no display number is free")
+
+
+def log_text(folder):
+    """What went to the program's log, with the desktop's XDG_STATE_HOME."""
+    path = os.path.join(folder, "state", "quorvel", "quorvel.log")
+    if not os.path.exists(path):
+        return ""
+    with open(path, errors="replace") as log:
+        return log.read()
+
+
+def no_display(desktop, tools, folder):
+    """With no desktop that answers, the window is not opened in vain: --display window ends at
+    once with status 1 and its reason, and "auto" off a terminal plays in the terminal, which has
+    no mouse there, without offering the window. The terminal offers it where the desktop is."""
+    dead = dead_display()
+    unset = {"DISPLAY": None, "WAYLAND_DISPLAY": None, "XDG_RUNTIME_DIR": None}
+    window = ["--display", "window"]
+    for name, changes, arguments, status, stdout, stderr in (
+            ("window-unset", unset, window + ["--sound", "none"], 1, "", NO_DISPLAY),
+            ("window-dead", {"DISPLAY": dead}, window + ["--sound", "none"], 1, "", NO_DISPLAY),
+            ("window-dead-sound-card", {"DISPLAY": dead}, window, 1, "", NO_DISPLAY),
+            ("auto-unset", unset, ["--sound", "none"], 0, NO_MOUSE, NO_INPUT_TERMINAL + "\n"),
+            ("auto-dead", {"DISPLAY": dead}, ["--sound", "none"], 0, NO_MOUSE,
+             NO_INPUT_TERMINAL + "\n"),
+            ("terminal-with-desktop", {}, ["--display", "terminal", "--sound", "none"], 0,
+             NO_MOUSE, NO_INPUT_TERMINAL + ", or use --display window\n")):
+        env = with_leak_suppressions(desktop.env)
+        for variable, value in changes.items():
+            if value is None:
+                env.pop(variable, None)
+            else:
+                env[variable] = value
+        try:
+            done = subprocess.run([tools.program, *arguments], env=env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                  timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{name}: the program did not end") from None
+        if (done.returncode, done.stdout, done.stderr) != (status, stdout, stderr):
+            raise Failure(f"{name}: status {done.returncode}, output {done.stdout!r}, standard "
+                          f"error {done.stderr!r}; wanted {status}, {stdout!r}, {stderr!r}")
+    # Wayland's client, asked by SDL without a runtime folder, said so in the log.
+    if "XDG_RUNTIME_DIR" not in log_text(folder):
+        raise Failure("the log lacks what the libraries said:\n" + log_text(folder))
+
+
+def library_messages(desktop, tools, folder):
+    """What the libraries print while the window is up goes to the log, not to the standard error
+    the game was started with: here ALSA's complaints about a sound card that is not there."""
+    game = Game(desktop, tools, folder, "library-messages", ["--sound", "auto"],
+                {"SDL_AUDIODRIVER": "alsa", "ALSA_CARD": "quorvel-no-such-card"})
+    try:
+        game.wait_shows("Use the mouse for all commands.")
+        game.click("exit")
+        status = game.wait_end()
+        if status != 0:
+            raise Failure(f"exit ended the program with status {status}")
+    finally:
+        game.stop()
+    with open(os.path.join(folder, "library-messages-stderr.txt")) as stderr:
+        printed = stderr.read()
+    if printed:
+        raise Failure("the libraries printed on standard error:\n" + printed)
+    if "ALSA lib" not in log_text(folder):
+        raise Failure("the log lacks ALSA's messages:\n" + log_text(folder))
+
+
 def x_errors(desktop, tools, folder):
     """An X error the window's own SDL can cause as it closes does not end the program."""
     done = run(tools.x_error_check, env=with_leak_suppressions(desktop.env), check=False)
@@ -479,6 +591,9 @@ RUNS = {
     "scale2": ((1920, 1080), scale2),
     "fullscreen": ((1600, 1200), fullscreen),
     "breaks": ((1024, 768), breaks),
+    "locks": ((1024, 768), locks),
+    "no-display": ((1024, 768), no_display),
+    "library-messages": ((1024, 768), library_messages),
     "x-errors": ((1024, 768), x_errors),
 }
 

@@ -71,11 +71,17 @@ void writeAt(int fd, off_t offset, std::uint32_t value) {
 
 }  // namespace
 
-std::unique_ptr<WavSpeaker> WavSpeaker::open(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+std::unique_ptr<WavSpeaker> WavSpeaker::open(const std::filesystem::path& path,
+                                             std::error_code& error) {
+  // Opened before the screen is up: waiting there for a pipe's reader would hold the game with
+  // nothing to show why.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
+    error = std::error_code(errno, std::system_category());
     return nullptr;
   }
+  // Once open, a reader that is slow to take the sound is waited for, like a slow disk.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::array<unsigned char, kHeaderBytes> bytes;
   LittleEndian header(bytes);
   header.text("RIFF");
@@ -91,7 +97,9 @@ std::unique_ptr<WavSpeaker> WavSpeaker::open(const std::filesystem::path& path) 
   header.u16(kBitsPerSample);
   header.text("data");
   header.u32(0);
-  if (header.size() != kHeaderBytes || writeAll(fd, asText(bytes)).written != kHeaderBytes) {
+  const WriteResult written = writeAll(fd, asText(bytes));
+  if (header.size() != kHeaderBytes || written.written != kHeaderBytes) {
+    error = std::error_code(written.error != 0 ? written.error : EIO, std::system_category());
     ::close(fd);
     return nullptr;
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "host/audio/square_wave.h"
 #include "host/clock.h"
@@ -18,8 +19,10 @@ namespace quorvel::host::audio {
 // exception, a signal or being killed, there is nothing left to flush.
 class WavSpeaker : public Speaker {
  public:
-  // Creates or empties the file; nothing when it cannot be opened for writing.
-  static std::unique_ptr<WavSpeaker> open(const std::filesystem::path& path);
+  // Creates or empties the file; nothing, with `error` telling why, when it cannot be opened for
+  // writing. It never waits: a pipe that nothing reads is refused at once (ENXIO).
+  static std::unique_ptr<WavSpeaker> open(const std::filesystem::path& path,
+                                          std::error_code& error);
 
   ~WavSpeaker() override;
   WavSpeaker(const WavSpeaker&) = delete;

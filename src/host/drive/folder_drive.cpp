@@ -127,7 +127,9 @@ std::unique_ptr<OutputFile> FolderDrive::openForOutput(std::string_view dosPath)
   std::filesystem::path path = hostPath(dosPath);
   // Named after the file and the process, and created only where no file of that name is.
   std::filesystem::path temporary = path;
-  temporary.replace_filename("." + path.filename().string() + "." + std::to_string(::getpid()));
+  std::string hiddenName = ".";
+  hiddenName.append(path.filename().string()).append(".").append(std::to_string(::getpid()));
+  temporary.replace_filename(hiddenName);
   ::unlink(temporary.c_str());
   const int fd =
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);

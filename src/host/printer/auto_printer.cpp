@@ -115,6 +115,22 @@ std::optional<std::string> lpstatAnswer(std::chrono::milliseconds timeOut) {
   return text;
 }
 
+// A job into the stand-in file, which marks the file as written once the job went in whole.
+class FileJob : public PrintJob {
+ public:
+  FileJob(std::unique_ptr<PrintJob> job, bool& written) : job_(std::move(job)), written_(written) {}
+
+  void write(std::string_view bytes) override { job_->write(bytes); }
+  void finish() override {
+    job_->finish();
+    written_ = true;
+  }
+
+ private:
+  std::unique_ptr<PrintJob> job_;
+  bool& written_;
+};
+
 }  // namespace
 
 bool defaultQueueConfigured(std::chrono::milliseconds timeOut) {
@@ -132,17 +148,17 @@ AutoPrinter::AutoPrinter(std::filesystem::path standInFile, std::chrono::millise
 std::unique_ptr<PrintJob> AutoPrinter::beginJob() {
   if (!chosen_) {
     toFile_ = !defaultQueueConfigured(queryTimeOut_);
-    chosen_ = toFile_ ? std::unique_ptr<Printer>(std::make_unique<PathPrinter>(standInFile_))
+    chosen_ = toFile_ ? std::unique_ptr<Printer>(std::make_unique<PathPrinter>(
+                            standInFile_, kDeviceTimeOut, PathOrigin::standIn))
                       : std::make_unique<LpPrinter>();
   }
-  if (toFile_) {
-    std::error_code ignored;
-    // A folder that cannot be made shows as the file failing to open.
-    std::filesystem::create_directories(standInFile_.parent_path(), ignored);
+  if (!toFile_) {
+    return chosen_->beginJob();
   }
-  std::unique_ptr<PrintJob> job = chosen_->beginJob();
-  fileWritten_ = fileWritten_ || toFile_;
-  return job;
+  std::error_code ignored;
+  // A folder that cannot be made shows as the file failing to open.
+  std::filesystem::create_directories(standInFile_.parent_path(), ignored);
+  return std::make_unique<FileJob>(chosen_->beginJob(), fileWritten_);
 }
 
 std::optional<std::filesystem::path> AutoPrinter::fileWritten() const {

@@ -34,6 +34,7 @@ class AutoPrinter : public Printer {
   std::chrono::milliseconds queryTimeOut_;
   std::unique_ptr<Printer> chosen_;
   bool toFile_ = false;
+  // Set when a job went into the file whole: a failed one is not worth telling of.
   bool fileWritten_ = false;
 };
 

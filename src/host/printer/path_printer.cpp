@@ -1,6 +1,7 @@
 #include "host/printer/path_printer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
@@ -13,17 +14,24 @@ namespace quorvel::host::printer {
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+constexpr const char* kSharedFile = "another link shares the file";
 
 class PathJob : public PrintJob {
  public:
-  PathJob(const std::filesystem::path& path, std::chrono::milliseconds timeOut)
+  PathJob(const std::filesystem::path& path, std::chrono::milliseconds timeOut, PathOrigin origin)
       : name_(path.string()), timeOut_(timeOut) {
     // Non-blocking, so a device that takes nothing runs into the time-out instead of hanging.
-    device_ = FileDescriptor(
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
-               kNewFileMode));
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC |
+                      (origin == PathOrigin::standIn ? O_NOFOLLOW : 0);
+    device_ = FileDescriptor(::open(path.c_str(), flags, kNewFileMode));
     if (!device_.isOpen()) {
       throw PrinterFailure(PrinterFailureKind::deviceMissing, name_ + ": " + errorText(errno));
+    }
+    if (origin == PathOrigin::standIn) {
+      struct stat status {};
+      if (::fstat(device_.get(), &status) != 0 || status.st_nlink != 1) {
+        throw PrinterFailure(PrinterFailureKind::deviceMissing, name_ + ": " + kSharedFile);
+      }
     }
   }
 
@@ -47,11 +55,12 @@ class PathJob : public PrintJob {
 
 }  // namespace
 
-PathPrinter::PathPrinter(std::filesystem::path path, std::chrono::milliseconds timeOut)
-    : path_(std::move(path)), timeOut_(timeOut) {}
+PathPrinter::PathPrinter(std::filesystem::path path, std::chrono::milliseconds timeOut,
+                         PathOrigin origin)
+    : path_(std::move(path)), timeOut_(timeOut), origin_(origin) {}
 
 std::unique_ptr<PrintJob> PathPrinter::beginJob() {
-  return std::make_unique<PathJob>(path_, timeOut_);
+  return std::make_unique<PathJob>(path_, timeOut_, origin_);
 }
 
 }  // namespace quorvel::host::printer

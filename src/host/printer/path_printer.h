@@ -11,19 +11,26 @@ namespace quorvel::host::printer {
 // How long a printer device may take no data before it counts as failed (out of paper, off line).
 inline constexpr std::chrono::milliseconds kDeviceTimeOut{30'000};
 
+// Who chose the path. One the player names may be a device or a link on purpose. The file that
+// stands for the printer by default is the game's own: it is written only under a name of its
+// own, never through a symbolic link and never while a second (hard) link shares it.
+enum class PathOrigin { named, standIn };
+
 // Prints to a device such as /dev/usb/lp0, or into a plain file: each job appends the channel's
 // bytes unchanged. A file that does not exist yet is created.
 class PathPrinter : public Printer {
  public:
   explicit PathPrinter(std::filesystem::path path,
-                       std::chrono::milliseconds timeOut = kDeviceTimeOut);
+                       std::chrono::milliseconds timeOut = kDeviceTimeOut,
+                       PathOrigin origin = PathOrigin::named);
 
-  // Throws PrinterFailure deviceMissing when the path cannot be opened.
+  // Throws PrinterFailure deviceMissing when the path cannot be opened, or is refused.
   std::unique_ptr<PrintJob> beginJob() override;
 
  private:
   std::filesystem::path path_;
   std::chrono::milliseconds timeOut_;
+  PathOrigin origin_;
 };
 
 }  // namespace quorvel::host::printer

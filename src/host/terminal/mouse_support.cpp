@@ -11,7 +11,8 @@ namespace quorvel::host::terminal {
 namespace {
 
 constexpr std::string_view kNoInputTerminal =
-    "standard input is not a terminal; run it in a terminal, or use --display window";
+    "standard input is not a terminal; run it in a terminal";
+constexpr std::string_view kWindowAdvice = ", or use --display window";
 constexpr std::string_view kNoOutputTerminal =
     "standard output is not a terminal; run it in a terminal without redirecting its output";
 constexpr std::string_view kNoTermSet =
@@ -32,9 +33,9 @@ bool hasString(const char* name) {
 
 }  // namespace
 
-std::optional<std::string> whyNoMouse() {
+std::optional<std::string> whyNoMouse(bool windowPossible) {
   if (isatty(STDIN_FILENO) == 0) {
-    return std::string(kNoInputTerminal);
+    return std::string(kNoInputTerminal) + std::string(windowPossible ? kWindowAdvice : "");
   }
   if (isatty(STDOUT_FILENO) == 0) {
     return std::string(kNoOutputTerminal);

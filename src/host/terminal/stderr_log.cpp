@@ -35,7 +35,8 @@ bool ownFolder(const std::filesystem::path& folder) {
          status.st_uid == geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The log, emptied, or -1 where it is not the user's own plain file.
+// The log, emptied, or -1 where it is not the user's own plain file. A file with a second link
+// is another name's too, and emptying it would empty that.
 int openLog(const std::filesystem::path& path) {
   if (!ownFolder(path.parent_path())) {
     return -1;
@@ -46,8 +47,8 @@ int openLog(const std::filesystem::path& path) {
     return -1;
   }
   struct stat status {};
-  if (fstat(log, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
-      ftruncate(log, 0) != 0) {
+  if (fstat(log, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
+      status.st_uid != geteuid() || ftruncate(log, 0) != 0) {
     close(log);
     return -1;
   }

@@ -36,8 +36,9 @@ constexpr std::chrono::milliseconds kLettingGoPatience{1'000};
 
 }  // namespace
 
-TerminalHost::TerminalHost(const Clock& clock, const EnvironmentLookup& environment)
-    : clock_(clock), noMouseReason_(whyNoMouse()), mousePresent_(!noMouseReason_) {
+TerminalHost::TerminalHost(const Clock& clock, const EnvironmentLookup& environment,
+                           bool windowPossible)
+    : clock_(clock), noMouseReason_(whyNoMouse(windowPossible)), mousePresent_(!noMouseReason_) {
   if (mousePresent_) {
     log_ = std::make_unique<StderrLog>(logFilePath(environment));
   }

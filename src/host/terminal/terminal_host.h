@@ -25,8 +25,9 @@ inline constexpr std::chrono::milliseconds kEscapeDelay{100};
 class TerminalHost : public EventSource, public Display {
  public:
   // Looks at the terminal without writing to it. Where a mouse is present the program will take
-  // the screen, and standard error goes to the log from here on.
-  TerminalHost(const Clock& clock, const EnvironmentLookup& environment);
+  // the screen, and standard error goes to the log from here on. `windowPossible`: a desktop
+  // answers, so that a player without a terminal may be told of the window.
+  TerminalHost(const Clock& clock, const EnvironmentLookup& environment, bool windowPossible);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;

@@ -19,6 +19,7 @@ enum Usage : int {
   kUsageCapsLock = 57,
   kUsageScrollLock = 71,
   kUsagePause = 72,
+  kUsageNumLock = 83,
   kUsageKeypadDivide = 84,
   kUsageKeypadPlus = 87,
   kUsageKeypadEnter = 88,
@@ -212,6 +213,11 @@ std::optional<KeyEvent> keyDown(int usbUsage, const HeldKeys& held) {
         return std::nullopt;
       }
       return KeyEvent{0, key->scanCode, flags};
+    case kUsageCapsLock:
+    case kUsageNumLock:
+      // A PC only toggles the lock, which later keystrokes carry in their flags; with Ctrl,
+      // Num Lock is Pause, which queues nothing either.
+      return std::nullopt;
     default:
       break;
   }

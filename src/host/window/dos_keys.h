@@ -18,7 +18,8 @@ struct HeldKeys {
 
 // The keystroke for a key press that types no text: Enter, Escape, Backspace, Tab, Ctrl or Alt
 // with a key, the break keys, the function and cursor keys. Nothing for a key that types a
-// character: that keystroke comes with the text (textKey).
+// character: that keystroke comes with the text (textKey). Nothing for Caps Lock and Num Lock
+// either: they only change the lock state that `held` reports.
 std::optional<KeyEvent> keyDown(int usbUsage, const HeldKeys& held);
 
 // The keystroke of a typed character, with the scan code of the key that typed it. Nothing for

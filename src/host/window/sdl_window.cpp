@@ -21,6 +21,13 @@ namespace quorvel::host::window {
 namespace {
 
 constexpr const char* kTitle = "Quorvel";
+// The drivers that show a window on a desktop. Left to itself, SDL falls back to one that draws
+// into memory, and the game would wait for a player who cannot see it; a driver the user names
+// in SDL_VIDEODRIVER still takes their place, as a hint gives way to that variable.
+constexpr const char* kDesktopVideoDrivers = "x11,wayland";
+constexpr const char* kNoDisplay = "no display for the window: ";
+constexpr const char* kNoDesktop =
+    "DISPLAY and WAYLAND_DISPLAY name no desktop that can be reached";
 // The close box is the player's way out, as that of a DOS window: not a failure.
 constexpr int kClosedExitStatus = 0;
 constexpr int kAssumedTitleBar = 48;
@@ -82,8 +89,10 @@ SdlWindow::SdlWindow(const Clock& clock, const WindowSettings& settings)
   // many times the memory of the whole game, and the image changes seldom.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const bool ownDrivers = SDL_SetHint(SDL_HINT_VIDEODRIVER, kDesktopVideoDrivers) == SDL_TRUE;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    // SDL names only the drivers it tried; the player is told what they look for.
+    throw std::runtime_error(std::string(kNoDisplay) + (ownDrivers ? kNoDesktop : SDL_GetError()));
   }
   const Size scale1 = scaledSize(1, settings.aspect);
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale1.width,
