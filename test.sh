@@ -2,8 +2,25 @@
 # Sets up, builds and runs every test: the suite, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a release build with its Debian package checked by lintian, and a
 # short run of each fuzzer. The benchmarks are built, not run.
+#
+# ./test.sh --quick is the loop for editing: one build (in build-quick), then the unit tests and
+# the terminal tests in tmux; no browser, window sessions, soak, sanitizers, package or fuzzers.
 set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
+
+case "${1:-}" in
+  "") ;;
+  --quick)
+    quorvel_install "${quorvel_build_packages[@]}" "${quorvel_test_packages[@]}"
+    quorvel_build "$quorvel_root/build-quick" -DBUILD_TESTING=ON -DQUORVEL_WERROR=ON
+    exec ctest --test-dir "$quorvel_root/build-quick" --output-on-failure \
+      --parallel "$(nproc 2>/dev/null || echo 2)" --label-exclude 'soak|window'
+    ;;
+  *)
+    echo "usage: $0 [--quick]" >&2
+    exit 2
+    ;;
+esac
 quorvel_install "${quorvel_build_packages[@]}" "${quorvel_test_packages[@]}" \
   "${quorvel_check_packages[@]}" "${quorvel_web_packages[@]}" "${quorvel_browser_packages[@]}"
 

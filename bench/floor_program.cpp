@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "floor_frames.h"
-#include "host/code_page_437.h"
 #include "host/terminal/colour_mapping.h"
+#include "host/text/code_page_437.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ void draw(const host::Frame& frame, std::map<std::pair<int, int>, int>& pairs) {
       const host::Cell& cell = frame.screen.at(row, column);
       const bool arrow = frame.pointerGlyphLoaded() && cell.character == host::kPointerCharacter;
       const wchar_t text[2] = {
-          static_cast<wchar_t>(arrow ? host::kPointerArrow : host::kCodePage437[cell.character]),
+          static_cast<wchar_t>(arrow ? host::text::kPointerArrow
+                                     : host::text::kCodePage437[cell.character]),
           L'\0'};
       cchar_t shown{};
       int pair = pairOf(cell, pairs);

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "host/code_page_437.h"
 #include "host/display.h"
 #include "host/drive/folder_drive.h"
 #include "host/event_source.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/memory_printer.h"
 #include "host/speaker.h"
+#include "host/text/code_page_437.h"
 #include "quiz/machine.h"
 
 namespace quorvel::bench {
@@ -31,9 +31,9 @@ std::size_t utf8Length(char32_t character) {
 
 std::size_t ownBytes(const host::Frame& frame, const host::Cell& cell) {
   if (frame.pointerGlyphLoaded() && cell.character == host::kPointerCharacter) {
-    return utf8Length(host::kPointerArrow);
+    return utf8Length(host::text::kPointerArrow);
   }
-  return utf8Length(host::kCodePage437[cell.character]);
+  return utf8Length(host::text::kCodePage437[cell.character]);
 }
 
 // Hands out the next click whenever the quiz waits with the script used up, and tallies what each

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "bank/question_bank.h"
+#include "console/event_pump.h"
 #include "console/text_console.h"
 #include "host/drive/folder_drive.h"
-#include "host/event_pump.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/memory_printer.h"
 #include "print/printing.h"
@@ -19,7 +19,7 @@ using namespace quorvel;
 
 void printAllQuestions(benchmark::State& state) {
   host::headless::HeadlessHost host;
-  host::EventPump pump(host, host, host.clock());
+  console::EventPump pump(host, host, host.clock());
   console::TextConsole console(pump);
   pump.setKeySink(console);
   pump.addLayer(console);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/headless/headless_host.h"
 #include "host/speaker.h"
 #include "sound/music_player.h"
@@ -39,7 +39,7 @@ std::vector<std::string> allTunes() {
 }
 
 // Plays the tunes with a player of its own each pass, so every pass starts from the same settings.
-std::int64_t playAll(const std::vector<std::string>& tunes, host::EventPump& pump) {
+std::int64_t playAll(const std::vector<std::string>& tunes, console::EventPump& pump) {
   SampleTally tally;
   sound::SpeakerOutput output(tally, pump);
   sound::MusicPlayer player(output);
@@ -52,7 +52,7 @@ std::int64_t playAll(const std::vector<std::string>& tunes, host::EventPump& pum
 void playAllTwentyEightTunes(benchmark::State& state) {
   const std::vector<std::string> tunes = allTunes();
   host::headless::HeadlessHost host;
-  host::EventPump pump(host, host, host.clock());
+  console::EventPump pump(host, host, host.clock());
   std::int64_t samples = 0;
   for (auto _ : state) {
     samples = playAll(tunes, pump);
@@ -69,7 +69,7 @@ void playOneTune(benchmark::State& state) {
   const std::vector<std::string> tunes = allTunes();
   const std::vector<std::string> tune{tunes.at(static_cast<std::size_t>(state.range(0)))};
   host::headless::HeadlessHost host;
-  host::EventPump pump(host, host, host.clock());
+  console::EventPump pump(host, host, host.clock());
   std::int64_t samples = 0;
   for (auto _ : state) {
     samples = playAll(tune, pump);

@@ -4,6 +4,7 @@ its first frame, and the CPU it takes while a question screen waits for the play
 
 Usage: bench/web_page.py measure [SITE]          (SITE: build-web/site)
        bench/web_page.py screenshot PNG [SITE]   the page on the question screen, at 2x
+       bench/web_page.py phone PNG [SITE]        a phone in landscape, typing a jump by touch
 """
 
 import gzip
@@ -15,11 +16,15 @@ import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(ROOT / 'tests' / 'web'))
+sys.path.insert(0, str(ROOT / 'tests' / 'host' / 'web'))
 sys.dont_write_bytecode = True  # nothing written into the source tree
 import browser_test  # noqa: E402  (the test's server, browser and page helpers)
 
 LOADS = 10
+# What a visit downloads, and the single file beside the site.
+PAGE_FILES = ('index.html', 'quorvel.js', 'quorvel.wasm', 'quorvel.webmanifest',
+              'quorvel-icon.svg', 'quorvel-offline.js')
+SLOWDOWN = 4
 IDLE_SECONDS = 10
 CLOCK_TICKS = os.sysconf('SC_CLK_TCK')
 
@@ -59,9 +64,16 @@ def idle_cost(driver, page_setup):
 
 def measure(site):
     print('files:')
-    for name in ('index.html', 'quorvel.js', 'quorvel.wasm'):
+    total = total_gzipped = 0
+    for name in PAGE_FILES:
         data = (site / name).read_bytes()
+        total += len(data)
+        total_gzipped += len(gzip.compress(data, 9))
         print(f'  {name}: {len(data)} bytes, {len(gzip.compress(data, 9))} gzipped')
+    print(f'  the page, all of these: {total} bytes, {total_gzipped} gzipped')
+    single = (site.parent / 'quorvel.html').read_bytes()
+    print(f'  the single file quorvel.html: {len(single)} bytes, '
+          f'{len(gzip.compress(single, 9))} gzipped')
     server = browser_test.serve(site)
     url = f'http://127.0.0.1:{server.server_address[1]}/?test'
     with tempfile.TemporaryDirectory() as profile:
@@ -74,6 +86,19 @@ def measure(site):
             print(f'first frame after navigation start, {LOADS} loads: median '
                   f'{statistics.median(firsts):.1f} ms, longest {max(firsts):.1f} ms '
                   f'(first load {firsts[0]:.1f} ms)')
+            # A slow phone: the same with the CPU slowed down, in a fresh profile, so that the
+            # first load comes over the network and the later ones from the offline worker.
+            with tempfile.TemporaryDirectory() as slow_profile:
+                slow = browser_test.start_browser(slow_profile)
+                try:
+                    slow.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': SLOWDOWN})
+                    slow_firsts = [browser_test.Page(slow, url).hook('firstFrameMs')
+                                   for _ in range(LOADS)]
+                finally:
+                    slow.quit()
+            print(f'the same with the CPU slowed {SLOWDOWN}x: median '
+                  f'{statistics.median(slow_firsts):.1f} ms, longest {max(slow_firsts):.1f} ms '
+                  f'(first load {slow_firsts[0]:.1f} ms)')
 
             def question_screen():
                 page = browser_test.Page(driver, url)
@@ -110,6 +135,26 @@ def screenshot(png, site):
             server.shutdown()
 
 
+def phone(png, site):
+    server = browser_test.serve(site)
+    url = f'http://127.0.0.1:{server.server_address[1]}/?test'
+    with tempfile.TemporaryDirectory() as profile:
+        driver = browser_test.start_browser(profile)
+        try:
+            browser_test.emulate_phone(driver, 844, 390, 3)
+            page = browser_test.Page(driver, url)
+            page.tap(browser_test.NEXT)
+            page.tap(browser_test.ANSWER['a'])
+            page.tap(browser_test.JUMP)
+            page.tap_key('1')
+            page.tap_key('2')
+            time.sleep(1)  # the tapped key shows pressed a moment longer
+            driver.save_screenshot(str(png))
+        finally:
+            driver.quit()
+            server.shutdown()
+
+
 def main(arguments):
     built = ROOT / 'build-web' / 'site'
     if arguments[:1] == ['measure'] and len(arguments) <= 2:
@@ -117,6 +162,9 @@ def main(arguments):
     elif arguments[:1] == ['screenshot'] and 2 <= len(arguments) <= 3:
         screenshot(pathlib.Path(arguments[1]),
                    pathlib.Path(arguments[2]) if len(arguments) > 2 else built)
+    elif arguments[:1] == ['phone'] and 2 <= len(arguments) <= 3:
+        phone(pathlib.Path(arguments[1]),
+              pathlib.Path(arguments[2]) if len(arguments) > 2 else built)
     else:
         sys.exit(__doc__)
 

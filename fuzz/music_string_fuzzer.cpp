@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/event_pump.h"
 #include "fuzz_check.h"
-#include "host/event_pump.h"
+#include "host/audio/playout_timer.h"
 #include "host/headless/headless_host.h"
 #include "host/speaker.h"
 #include "sound/music_player.h"
@@ -42,7 +43,7 @@ class CheckingSpeaker : public host::Speaker {
   std::int64_t queued() const { return queued_; }
 
  private:
-  host::PlayoutTimer timer_;
+  host::audio::PlayoutTimer timer_;
   std::int64_t queued_ = 0;
 };
 
@@ -51,7 +52,7 @@ class CheckingSpeaker : public host::Speaker {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   host::headless::HeadlessHost headless;
-  host::EventPump pump(headless, headless, headless.clock());
+  quorvel::console::EventPump pump(headless, headless, headless.clock());
   CheckingSpeaker speaker(headless.clock());
   sound::SpeakerOutput output(speaker, pump);
   sound::MusicPlayer player(output);

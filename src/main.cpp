@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,19 +20,18 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "host/audio/auto_speaker.h"
+#include "app/run_quiz.h"
+#include "app/system_clock.h"
 #include "host/audio/silent_speaker.h"
 #include "host/audio/wav_speaker.h"
 #include "host/drive/folder_drive.h"
+#include "host/posix/desktop_probe.h"
 #include "host/printer/printer_choice.h"
-#include "host/run_end.h"
-#include "host/sdl_module/module_loader.h"
-#include "host/system_clock.h"
+#include "host/sdl/window.h"
+#include "host/sdl_loader/auto_speaker.h"
+#include "host/sdl_loader/module_loader.h"
 #include "host/terminal/stderr_log.h"
 #include "host/terminal/terminal_host.h"
-#include "host/window/desktop_probe.h"
-#include "host/window/window.h"
-#include "quiz/machine.h"
 
 namespace {
 
@@ -72,53 +72,52 @@ std::unique_ptr<host::Speaker> openSpeaker(const app::SoundMode& mode, const hos
   if (std::holds_alternative<app::NoSound>(mode)) {
     return std::make_unique<host::audio::SilentSpeaker>(clock);
   }
-  return host::audio::openAutoSpeaker(clock, host::sdl_module::installedFactories());
+  return host::sdl_loader::openAutoSpeaker(clock, host::sdl_loader::installedFactories());
 }
 
 // The window lives in the SDL module with the sound card, so that a terminal game never maps SDL.
-std::unique_ptr<host::window::WindowFrontEnd> openModuleWindow(
-    const host::sdl_module::Factories* factories, const host::Clock& clock,
-    const host::window::WindowSettings& settings) {
+std::unique_ptr<host::sdl::WindowFrontEnd> openModuleWindow(
+    const host::sdl::Factories* factories, const host::Clock& clock,
+    const host::sdl::WindowSettings& settings) {
+  if (!host::sdl_loader::moduleBuilt()) {
+    throw std::runtime_error("this build of the program has no window");
+  }
   if (factories == nullptr) {
     throw std::runtime_error("the window needs the program's SDL module, which cannot be loaded");
   }
-  return std::unique_ptr<host::window::WindowFrontEnd>(factories->openWindow(clock, settings));
+  return std::unique_ptr<host::sdl::WindowFrontEnd>(factories->openWindow(clock, settings));
 }
 
 // Runs the quiz on a front end's input and display; `finish` leaves the last screen, `abandon`
-// gives the front end back after a failure, before its message is written.
-int runQuiz(const app::Options& options, const host::Clock& clock, host::Speaker& speaker,
-            host::EventSource& input, host::Display& display, bool mousePresent,
-            const std::function<void(const host::Frame&)>& finish,
-            const std::function<void()>& abandon) {
+// gives the front end back after a failure, before its message is written. `endRequests` (unless
+// null) cuts the printer's waits short.
+int playOn(const app::Options& options, const host::Clock& clock, host::Speaker& speaker,
+           host::EventSource& input, host::Display& display, bool mousePresent,
+           host::EndRequests* endRequests, const std::function<void(const host::Frame&)>& finish,
+           const std::function<void()>& abandon) {
   // Without a print queue, LPT1 is a file beside the default drive c: folder.
   const std::unique_ptr<host::Printer> printer = host::printer::makePrinter(
-      options.printer, host::drive::defaultDriveFolder().parent_path() / kLpt1File);
+      options.printer, host::drive::defaultDriveFolder().parent_path() / kLpt1File, endRequests);
   host::drive::FolderDrive drive(options.driveC.value_or(host::drive::defaultDriveFolder()));
-  quiz::Machine machine(
-      quiz::HostParts{input, display, clock, speaker, *printer, drive, mousePresent});
-  int status = 0;
-  try {
-    machine.run();
-  } catch (const host::ProgramInterrupted& interrupted) {
-    status = interrupted.exitStatus();
-  } catch (const std::exception& failure) {
+  const app::RunEnd end =
+      app::runQuiz(quiz::HostParts{input, display, clock, speaker, *printer, drive, mousePresent});
+  if (end.failure) {
     abandon();
-    say(stderr, {"quorvel: ", failure.what(), "\n"});
+    say(stderr, {"quorvel: ", *end.failure, "\n"});
     return kFailureExitStatus;
   }
-  finish(machine.currentFrame());
-  if (const std::optional<std::filesystem::path> exported = machine.exportedFile()) {
-    say(stdout, {kExportedTo, exported->string(), "\n"});
+  finish(end.lastFrame);
+  if (end.exportedFile) {
+    say(stdout, {kExportedTo, end.exportedFile->string(), "\n"});
   }
   if (const std::optional<std::filesystem::path> printed = printer->fileWritten()) {
     say(stdout, {kPrintedTo, printed->string(), "\n"});
   }
-  return status;
+  return end.exitStatus;
 }
 
 int play(const app::Options& options) {
-  const host::SystemClock clock;
+  const app::SystemClock clock;
   // The WAV file is opened before the screen is taken, so that a failure is told plainly.
   std::unique_ptr<host::Speaker> speaker;
   if (const auto* wav = std::get_if<app::WavFile>(&options.sound)) {
@@ -137,31 +136,33 @@ int play(const app::Options& options) {
     }
   }
   const bool onTerminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
-  // Asked only off a terminal, and only where the window is not chosen already.
+  // Asked only off a terminal, only where the window is not chosen already, and only where there
+  // is a window to offer.
   const bool desktop = !onTerminal && options.display != app::DisplayMode::window &&
-                       host::window::desktopAnswers(environmentValue);
+                       host::sdl_loader::moduleBuilt() &&
+                       host::posix::desktopAnswers(environmentValue);
   if (app::chooseFrontEnd(options.display, onTerminal, desktop) == app::FrontEnd::window) {
-    host::window::WindowSettings settings;
-    settings.aspect = options.aspect == app::PixelShape::monitor ? host::window::Aspect::monitor
-                                                                 : host::window::Aspect::square;
+    host::sdl::WindowSettings settings;
+    settings.aspect = options.aspect == app::PixelShape::monitor ? host::sdl::Aspect::monitor
+                                                                 : host::sdl::Aspect::square;
     if (const std::optional<std::string> frameFile = environmentValue(kFrameFileVariable)) {
       settings.frameFile = std::filesystem::path(*frameFile);
     }
     // Loaded first, so that why a module cannot be loaded is told on standard error.
-    const host::sdl_module::Factories* module = host::sdl_module::installedFactories();
+    const host::sdl::Factories* module = host::sdl_loader::installedFactories();
     // What the libraries print as the window and the sound card open (Wayland's client without
     // a runtime folder, ALSA without a sound card) goes to the log, as in the terminal. The
     // program's own message after a failure goes to standard error, once the log lets it go.
     std::optional<host::terminal::StderrLog> log(std::in_place,
                                                  host::terminal::logFilePath(environmentValue));
-    const std::unique_ptr<host::window::WindowFrontEnd> window =
+    const std::unique_ptr<host::sdl::WindowFrontEnd> window =
         openModuleWindow(module, clock, settings);
     if (!speaker) {
       speaker = openSpeaker(options.sound, clock);
     }
     // The window needs no giving back, as it closes when the program ends; standard error does.
-    return runQuiz(
-        options, clock, *speaker, *window, *window, true, [](const host::Frame&) {},
+    return playOn(
+        options, clock, *speaker, *window, *window, true, nullptr, [](const host::Frame&) {},
         [&log] { log.reset(); });
   }
   host::terminal::TerminalHost terminal(clock, environmentValue, desktop);
@@ -171,8 +172,8 @@ int play(const app::Options& options) {
     speaker = terminal.mousePresent() ? openSpeaker(options.sound, clock)
                                       : std::make_unique<host::audio::SilentSpeaker>(clock);
   }
-  return runQuiz(
-      options, clock, *speaker, terminal, terminal, terminal.mousePresent(),
+  return playOn(
+      options, clock, *speaker, terminal, terminal, terminal.mousePresent(), &terminal,
       [&terminal](const host::Frame& frame) {
         terminal.finish(frame);
         // "Mousedriver not installed." on standard output says what the PC said; this says why.
@@ -186,6 +187,12 @@ int play(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit, or into a pipe whose reader has gone, fails with EFBIG or
+  // EPIPE, which every write here handles (the printer and the sound file fail, the game goes
+  // on); left at their defaults, these signals would end the game with the terminal raw.
+  // Libraries write too: the sound server's client sizes a 64 MiB memory file at start.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   // Only the character set is taken from the locale: numbers keep their C form everywhere.
   std::setlocale(LC_CTYPE, "");
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

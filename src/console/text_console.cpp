@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "host/keyboard/pc_keys.h"
 #include "host/run_end.h"
 
 namespace quorvel::console {
@@ -20,10 +21,9 @@ constexpr int kPastRowEnd = kScreenColumns + 1;
 constexpr std::size_t kKeyQueueLimit = 256;
 constexpr std::size_t kInputLineLimit = 255;
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kScrollLockFlag = 16;
+namespace control = host::keyboard::control;
+namespace scan = host::keyboard::scan;
+namespace shift = host::keyboard::shift;
 
 std::string numberText(std::int16_t number) {
   std::string text(number < 0 ? "-" : " ");
@@ -36,8 +36,8 @@ std::string numberText(std::int16_t number) {
 }
 
 bool isBreakKey(const host::KeyEvent& key) {
-  return (key.shiftFlags & host::shift::kCtrl) != 0 &&
-         (key.scanCode == host::scan::kC || key.scanCode == host::scan::kScrollLock);
+  return (key.shiftFlags & shift::kCtrl) != 0 &&
+         (key.scanCode == scan::kC || key.scanCode == scan::kScrollLock);
 }
 
 std::string_view trimBlanks(std::string_view text) {
@@ -70,7 +70,7 @@ std::optional<std::string> lineValue(std::string_view typed) {
 
 }  // namespace
 
-TextConsole::TextConsole(host::EventPump& pump) : pump_(pump) {
+TextConsole::TextConsole(EventPump& pump) : pump_(pump) {
   for (host::Cell& cell : cells_.cells) {
     cell = blankCell();
   }
@@ -165,7 +165,7 @@ void TextConsole::printFormatted(std::string_view pattern, std::int16_t number,
 }
 
 void TextConsole::deliverKey(const host::KeyEvent& key) {
-  const std::uint8_t flags = key.shiftFlags & static_cast<std::uint8_t>(~kScrollLockFlag);
+  const std::uint8_t flags = key.shiftFlags & static_cast<std::uint8_t>(~shift::kScrollLock);
   for (const auto& [slot, trap] : traps_) {
     if (trap.scanCode == key.scanCode && trap.shiftFlags == flags) {
       trapsHit_.push_back(slot);
@@ -219,9 +219,11 @@ host::KeyEvent TextConsole::nextKey() {
 
 void TextConsole::waitForKey() {
   pump_.takePending();
+  waitingForKey_ = true;
   while (keys_.empty()) {
     pump_.waitForInput();
   }
+  waitingForKey_ = false;
 }
 
 std::uint8_t TextConsole::screenCharAt(int row, int column) const {
@@ -240,12 +242,13 @@ std::string TextConsole::readEditedLine(std::vector<Echoed>& echoed) {
   cursorShown_ = true;
   for (;;) {
     const host::KeyEvent key = nextKey();
-    if (key.character == kEnter) {
+    if (key.character == control::kEnter) {
       break;
     }
-    if (key.character == kBackspace || key.character == kEscape) {
+    if (key.character == control::kBackspace || key.character == control::kEscape) {
       // Backspace takes back one character, Escape the whole line.
-      const std::size_t keep = key.character == kBackspace && !typed.empty() ? typed.size() - 1 : 0;
+      const std::size_t keep =
+          key.character == control::kBackspace && !typed.empty() ? typed.size() - 1 : 0;
       while (typed.size() > keep) {
         typed.pop_back();
         eraseEchoed(echoed.back());
@@ -309,6 +312,7 @@ std::string TextConsole::inputLine(std::string_view prompt) {
 void TextConsole::drawInto(host::Frame& frame) const {
   frame.screen = cells_;
   frame.cursor = host::CursorView{row_, std::min(column_, kScreenColumns), cursorShown_};
+  frame.keysWanted = cursorShown_ || waitingForKey_;
 }
 
 }  // namespace quorvel::console

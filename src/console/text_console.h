@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/screen.h"
 
 namespace quorvel::console {
@@ -17,11 +17,11 @@ inline constexpr std::string_view kRedoFromStart = "Redo from start";
 
 // The 80x25 colour text screen with the keyboard, as the program sees them. Its cells are the
 // truth that hosts show and that the screen copy reads.
-class TextConsole : public host::KeySink, public host::FrameLayer {
+class TextConsole : public KeySink, public FrameLayer {
  public:
   using TrapHandler = std::function<void()>;
 
-  explicit TextConsole(host::EventPump& pump);
+  explicit TextConsole(EventPump& pump);
 
   void clearScreen();
   void locate(int row, int column);
@@ -82,13 +82,14 @@ class TextConsole : public host::KeySink, public host::FrameLayer {
   std::string readEditedLine(std::vector<Echoed>& echoed);
   void eraseEchoed(const Echoed& echoed);
 
-  host::EventPump& pump_;
+  EventPump& pump_;
   host::ScreenCells cells_;
   int row_ = 1;
   int column_ = 1;
   std::uint8_t foreground_ = 7;
   std::uint8_t background_ = 0;
   bool cursorShown_ = false;
+  bool waitingForKey_ = false;
   std::deque<host::KeyEvent> keys_;
   std::map<int, Trap> traps_;
   std::vector<int> trapsHit_;

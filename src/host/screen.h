@@ -52,6 +52,8 @@ struct CursorView {
 struct Frame {
   ScreenCells screen;
   CursorView cursor;
+  // The program waits for a typed line or key: a host without a keyboard offers keys then.
+  bool keysWanted = false;
   // The glyphs that the font service has written, by code; the others are the card's own.
   std::array<std::optional<Glyph>, kFontGlyphs> loadedGlyphs{};
 

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "bank/question_bank.h"
+#include "console/event_pump.h"
 #include "console/text_console.h"
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/drive.h"
-#include "host/event_pump.h"
 #include "host/event_source.h"
 #include "host/printer.h"
 #include "host/speaker.h"
@@ -50,7 +50,7 @@ class Machine {
   const ui::PcServices& services() const { return services_; }
 
  private:
-  host::EventPump pump_;
+  console::EventPump pump_;
   console::TextConsole console_;
   ui::PcServices services_;
   ui::Mouse mouse_;

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "bank/question_bank.h"
+#include "console/event_pump.h"
 #include "console/text_console.h"
 #include "host/clock.h"
-#include "host/event_pump.h"
 #include "print/printing.h"
 #include "quiz/quiz_state.h"
 #include "sound/sound_effects.h"
@@ -16,7 +16,7 @@ namespace quorvel::quiz {
 
 // What the steps work with: the run's state and the subsystems below the quiz flow.
 struct Quiz {
-  Quiz(host::EventPump& pumpIn, console::TextConsole& consoleIn, ui::Mouse& mouseIn,
+  Quiz(console::EventPump& pumpIn, console::TextConsole& consoleIn, ui::Mouse& mouseIn,
        bank::QuestionBank& bankIn, sound::SoundEffects& soundIn, print::Printing& printingIn)
       : pump(pumpIn),
         console(consoleIn),
@@ -30,7 +30,7 @@ struct Quiz {
   Quiz& operator=(const Quiz&) = delete;
 
   QuizState state;
-  host::EventPump& pump;
+  console::EventPump& pump;
   console::TextConsole& console;
   ui::Mouse& mouse;
   bank::QuestionBank& bank;

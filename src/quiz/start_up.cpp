@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "console/colours.h"
+#include "host/keyboard/pc_keys.h"
 #include "quiz/quiz.h"
 #include "quiz/steps.h"
 
@@ -37,16 +38,19 @@ struct BreakKeyTrap {
 
 // Ctrl+Break and Ctrl+Scroll Lock with the lock states that reach the program, and Ctrl+C with
 // a lock on. Ctrl+C without a lock is left to its ordinary handling.
+namespace shift = host::keyboard::shift;
+namespace scan = host::keyboard::scan;
+constexpr std::uint8_t kCtrlBreak = shift::kCtrl | shift::kExtended;
 constexpr std::array<BreakKeyTrap, 9> kBreakKeyTraps{{
-    {15, 228, 70},
-    {16, 132, 70},
-    {17, 164, 70},
-    {18, 196, 70},
-    {19, 4, 70},
-    {22, 68, 70},
-    {23, 36, 46},
-    {24, 68, 46},
-    {25, 100, 46},
+    {15, kCtrlBreak | shift::kNumLock | shift::kCapsLock, scan::kScrollLock},
+    {16, kCtrlBreak, scan::kScrollLock},
+    {17, kCtrlBreak | shift::kNumLock, scan::kScrollLock},
+    {18, kCtrlBreak | shift::kCapsLock, scan::kScrollLock},
+    {19, shift::kCtrl, scan::kScrollLock},
+    {22, shift::kCtrl | shift::kCapsLock, scan::kScrollLock},
+    {23, shift::kCtrl | shift::kNumLock, scan::kC},
+    {24, shift::kCtrl | shift::kCapsLock, scan::kC},
+    {25, shift::kCtrl | shift::kNumLock | shift::kCapsLock, scan::kC},
 }};
 
 }  // namespace

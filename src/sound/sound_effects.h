@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/event_pump.h"
 #include "console/text_console.h"
-#include "host/event_pump.h"
 #include "host/speaker.h"
 #include "sound/music_player.h"
 #include "sound/random_sequence.h"
@@ -23,7 +23,7 @@ inline constexpr int kSoundSwitchColumn = 70;
 // tunes and the sound switch. Every operation returns when its sound has been played.
 class SoundEffects {
  public:
-  SoundEffects(host::Speaker& speaker, host::EventPump& pump)
+  SoundEffects(host::Speaker& speaker, console::EventPump& pump)
       : output_(speaker, pump), player_(output_) {}
 
   // Start-up seeds with the time of day.

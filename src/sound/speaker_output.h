@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "console/event_pump.h"
 #include "host/clock.h"
-#include "host/event_pump.h"
 #include "host/speaker.h"
 
 namespace quorvel::sound {
@@ -31,7 +31,8 @@ std::int64_t tickSamples(double ticks);
 // input keeps being collected while the sound plays.
 class SpeakerOutput {
  public:
-  SpeakerOutput(host::Speaker& speaker, host::EventPump& pump) : speaker_(speaker), pump_(pump) {}
+  SpeakerOutput(host::Speaker& speaker, console::EventPump& pump)
+      : speaker_(speaker), pump_(pump) {}
 
   // A tone of `frequency` Hz, 0 for silence, lasting `ticks` ticks of 1/18.2 s.
   void playTone(int frequency, double ticks);
@@ -46,7 +47,7 @@ class SpeakerOutput {
   void waitUntilAhead(host::Clock::duration ahead);
 
   host::Speaker& speaker_;
-  host::EventPump& pump_;
+  console::EventPump& pump_;
   // Between the first tone of a sound operation and its finish.
   bool sounding_ = false;
 };

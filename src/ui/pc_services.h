@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/screen.h"
 #include "ui/mouse_registers.h"
 
@@ -18,7 +18,7 @@ inline constexpr std::int16_t kVideoInterrupt = 0x10;
 // The machine services the quiz calls through interrupts: the mouse driver (33h) and the video
 // BIOS font service (10h, 1100h), emulated over the host's event pump. A terminal reports cells;
 // positions are kept in the pixels that a driver reports in 80-column text mode, 8 per cell.
-class PcServices : public host::MouseSink, public host::FrameLayer {
+class PcServices : public console::MouseSink, public console::FrameLayer {
  public:
   // The segment of the program's data, where far pointers passed in es:bp point.
   static constexpr std::int16_t kDataSegment = 0x1000;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "ui/buttons.h"
 #include "ui/mouse.h"
 
@@ -22,7 +22,7 @@ struct LiveButton {
 // Waits until a live button is pressed, draws it pressed, sets the command and returns where the
 // button leads. A release pops the button last pressed up again, wherever it is.
 template <typename Next>
-Next pollCommands(Buttons& buttons, Mouse& mouse, host::EventPump& pump, std::string& command,
+Next pollCommands(Buttons& buttons, Mouse& mouse, console::EventPump& pump, std::string& command,
                   std::span<const LiveButton<Next>> live) {
   for (;;) {
     const std::int16_t presses = mouse.mousePressInfo();

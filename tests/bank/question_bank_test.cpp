@@ -198,6 +198,8 @@ TEST(Rewind, StartsAgainFromTheFirstItem) {
 
 // ---- The bank built into the program ----
 
+// Golden data, here and in the counts below: the stored bank as it is, copied from it. A change
+// here is a change of the bank.
 constexpr std::array<std::int16_t, 16> kPointerGlyph = {128, 192, 192, 224, 240, 240, 248, 252,
                                                         252, 254, 255, 252, 216, 24,  12,  12};
 

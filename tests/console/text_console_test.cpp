@@ -327,6 +327,30 @@ TEST(TextConsole, WaitForKeyLeavesTheKeyWaiting) {
   EXPECT_EQ(fixture.console.readKey(), "\x1b");
 }
 
+// A host without a keyboard offers keys exactly while the program waits for typing.
+TEST(TextConsole, FramesAskForKeysOnlyWhileALineOrAKeyIsAwaited) {
+  ConsoleFixture fixture;
+  fixture.host.keepFrames();
+  fixture.host.motion(5, 5).type("7").enter().motion(5, 5).escape().motion(5, 5);
+  auto keysWantedSinceLast = [&fixture, seen = std::size_t{0}]() mutable {
+    std::vector<bool> wanted;
+    for (; seen < fixture.host.frames().size(); ++seen) {
+      wanted.push_back(fixture.host.frames()[seen].keysWanted);
+    }
+    return wanted;
+  };
+  fixture.pump.waitForInput();
+  EXPECT_EQ(keysWantedSinceLast(), std::vector<bool>{false}) << "a polling wait";
+  EXPECT_EQ(fixture.console.inputLine("?"), "7");
+  EXPECT_EQ(keysWantedSinceLast(), (std::vector<bool>{true, true}));
+  fixture.pump.waitForInput();
+  EXPECT_EQ(keysWantedSinceLast(), std::vector<bool>{false}) << "the line is over";
+  fixture.console.waitForKey();
+  EXPECT_EQ(keysWantedSinceLast(), std::vector<bool>{true});
+  fixture.pump.waitForInput();
+  EXPECT_EQ(keysWantedSinceLast(), std::vector<bool>{false}) << "the key came";
+}
+
 TEST(TextConsole, TrappedKeysAreSwallowedAndOthersDelivered) {
   ConsoleFixture fixture;
   int handled = 0;

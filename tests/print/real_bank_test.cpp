@@ -93,6 +93,7 @@ TEST_F(RealBank, ExportIsTheTitleTheRuleEightLinesPerRecordAndTheSentinel) {
   EXPECT_EQ(lines[7], "Answer " + records[0].answerLetter);
   EXPECT_EQ(lines[8], records[0].explanation);
   EXPECT_EQ(lines[9], kRuleLine);
+  // Golden data: the stored bank's 89 records make 715 lines, the sentinel's number last.
   EXPECT_EQ(lines[714], "-99 ");
 }
 
@@ -116,7 +117,7 @@ TEST_F(RealBank, TwoExportsInARowLeaveOneCopy) {
   const std::vector<std::string> once = exportedLines();
   answerDialog("f");
   EXPECT_EQ(exportedLines(), once);
-  EXPECT_EQ(exportedLines().size(), 715u);
+  EXPECT_EQ(exportedLines().size(), 715u);  // golden data: the stored bank's length
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ QuizRun& playAll(QuizRun& run, std::size_t rightAnswers) {
 TEST(ClosingScreen, AWholeRunEndsInTheRating) {
   QuizRun run;
   run.host.keepFrames();
+  // Golden data: the stored bank's 89 questions, all answered right.
   playAll(run, 89);
   EXPECT_EQ(run.run(), Outcome::waitingForInput);
   EXPECT_EQ(run.state().rightCount, 89);

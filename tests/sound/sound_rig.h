@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/event_pump.h"
+#include "console/event_pump.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/recording_speaker.h"
 #include "sound/speaker_output.h"
@@ -36,7 +36,7 @@ inline std::vector<Sound> inUnits(const std::vector<host::headless::RecordedTone
 // A headless host with a virtual clock, its pump, and a speaker that records what it is given.
 struct SoundRig {
   host::headless::HeadlessHost host;
-  host::EventPump pump{host, host, host.clock()};
+  console::EventPump pump{host, host, host.clock()};
   host::headless::RecordingSpeaker speaker{host.clock()};
   SpeakerOutput output{speaker, pump};
 

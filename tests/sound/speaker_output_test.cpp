@@ -60,7 +60,7 @@ class InstantSpeaker : public host::Speaker {
 
 TEST(SpeakerOutput, ShowsTheScreenBeforeEachSoundEvenWhenNothingWaits) {
   host::headless::HeadlessHost host;
-  host::EventPump pump(host, host, host.clock());
+  console::EventPump pump(host, host, host.clock());
   InstantSpeaker speaker(host);
   SpeakerOutput output(speaker, pump);
   output.playTone(1000, 1.0);

@@ -18,7 +18,8 @@ struct StoredTune {
 
 class StoredTunes : public ::testing::TestWithParam<StoredTune> {};
 
-// Every string exactly as the table has it: a typo in any one of them changes a tune.
+// Golden data: every string exactly as the table has it, copied from it, not derived. A typo in
+// any one of them changes a tune, so a change here changes the game's sound.
 TEST_P(StoredTunes, AreTheTableTexts) {
   TuneTable table;
   fillTuneTable(table);

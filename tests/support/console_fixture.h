@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "console/event_pump.h"
 #include "console/text_console.h"
-#include "host/event_pump.h"
 #include "host/headless/headless_host.h"
 
 namespace quorvel::testing {
@@ -30,7 +30,7 @@ struct ConsoleFixture {
   }
 
   host::headless::HeadlessHost host;
-  host::EventPump pump{host, host, host.clock()};
+  console::EventPump pump{host, host, host.clock()};
   console::TextConsole console{pump};
 };
 

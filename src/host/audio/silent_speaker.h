@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "host/audio/playout_timer.h"
 #include "host/clock.h"
 #include "host/speaker.h"
 

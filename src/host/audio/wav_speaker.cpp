@@ -12,10 +12,15 @@
 #include <span>
 #include <string_view>
 
-#include "host/ignored_signal.h"
-#include "host/write_all.h"
+#include "host/posix/ignored_signal.h"
+#include "host/posix/write_all.h"
 
 namespace quorvel::host::audio {
+
+using posix::IgnoredSignal;
+using posix::writeAll;
+using posix::WriteResult;
+
 namespace {
 
 constexpr std::uint16_t kPcmFormat = 1;

@@ -11,10 +11,16 @@
 #include <system_error>
 #include <utility>
 
-#include "host/ignored_signal.h"
-#include "host/write_all.h"
+#include "host/posix/ignored_signal.h"
+#include "host/posix/write_all.h"
 
 namespace quorvel::host::drive {
+
+using posix::IgnoredSignal;
+using posix::writeAll;
+using posix::WriteEnd;
+using posix::WriteResult;
+
 namespace {
 
 constexpr std::string_view kDriveLetter = "c:";

@@ -29,13 +29,13 @@ HeadlessHost& HeadlessHost::extendedKey(std::uint8_t scanCode, std::uint8_t flag
 }
 
 HeadlessHost& HeadlessHost::enter() {
-  return key(13, 28);
+  return key(keyboard::kEnterKey.character, keyboard::kEnterKey.scanCode);
 }
 HeadlessHost& HeadlessHost::escape() {
-  return key(27, 1);
+  return key(keyboard::kEscapeKey.character, keyboard::kEscapeKey.scanCode);
 }
 HeadlessHost& HeadlessHost::backspace() {
-  return key(8, 14);
+  return key(keyboard::kBackspaceKey.character, keyboard::kBackspaceKey.scanCode);
 }
 
 HeadlessHost& HeadlessHost::type(std::string_view text) {

@@ -9,6 +9,7 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/event_source.h"
+#include "host/keyboard/pc_keys.h"
 
 namespace quorvel::host::headless {
 
@@ -45,7 +46,7 @@ class HeadlessHost : public EventSource, public Display {
   VirtualClock& clock() { return clock_; }
 
   HeadlessHost& key(std::uint8_t character, std::uint8_t scanCode = 0, std::uint8_t flags = 0);
-  HeadlessHost& extendedKey(std::uint8_t scanCode, std::uint8_t flags = shift::kExtended);
+  HeadlessHost& extendedKey(std::uint8_t scanCode, std::uint8_t flags = keyboard::shift::kExtended);
   HeadlessHost& enter();
   HeadlessHost& escape();
   HeadlessHost& backspace();

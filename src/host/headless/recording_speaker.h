@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/audio/playout_timer.h"
 #include "host/clock.h"
 #include "host/speaker.h"
 
@@ -30,7 +31,7 @@ class RecordingSpeaker : public Speaker {
 
  private:
   const Clock& clock_;
-  PlayoutTimer timer_;
+  audio::PlayoutTimer timer_;
   std::vector<RecordedTone> tones_;
 };
 

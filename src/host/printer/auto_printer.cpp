@@ -15,13 +15,18 @@
 #include <utility>
 #include <vector>
 
+#include "host/kit/wait_time.h"
+#include "host/posix/posix_io.h"
 #include "host/printer/lp_printer.h"
 #include "host/printer/path_printer.h"
-#include "host/printer/posix_io.h"
 
 extern char** environ;
 
 namespace quorvel::host::printer {
+
+using posix::FileDescriptor;
+using posix::FreshSignals;
+
 namespace {
 
 constexpr const char* kLpstatCommand = "lpstat";
@@ -82,10 +87,9 @@ std::optional<std::string> lpstatAnswer(std::chrono::milliseconds timeOut) {
   std::string text;
   bool complete = false;
   while (!complete) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const int left = kit::waitMilliseconds(deadline - Clock::now());
     pollfd wanted{answer.get(), POLLIN, 0};
-    const int ready = left > 0 ? ::poll(&wanted, 1, static_cast<int>(left)) : 0;
+    const int ready = left > 0 ? ::poll(&wanted, 1, left) : 0;
     if (ready < 0 && errno == EINTR) {
       continue;
     }
@@ -142,15 +146,18 @@ bool defaultQueueConfigured(std::chrono::milliseconds timeOut) {
   return !queue.empty() && queue.front() != '\n';
 }
 
-AutoPrinter::AutoPrinter(std::filesystem::path standInFile, std::chrono::milliseconds queryTimeOut)
-    : standInFile_(std::move(standInFile)), queryTimeOut_(queryTimeOut) {}
+AutoPrinter::AutoPrinter(std::filesystem::path standInFile, std::chrono::milliseconds queryTimeOut,
+                         EndRequests* endRequests)
+    : standInFile_(std::move(standInFile)),
+      queryTimeOut_(queryTimeOut),
+      endRequests_(endRequests) {}
 
 std::unique_ptr<PrintJob> AutoPrinter::beginJob() {
   if (!chosen_) {
     toFile_ = !defaultQueueConfigured(queryTimeOut_);
     chosen_ = toFile_ ? std::unique_ptr<Printer>(std::make_unique<PathPrinter>(
-                            standInFile_, kDeviceTimeOut, PathOrigin::standIn))
-                      : std::make_unique<LpPrinter>();
+                            standInFile_, kDeviceTimeOut, PathOrigin::standIn, endRequests_))
+                      : std::make_unique<LpPrinter>(std::nullopt, kLpTimeOut, endRequests_);
   }
   if (!toFile_) {
     return chosen_->beginJob();

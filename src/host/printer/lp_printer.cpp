@@ -8,17 +8,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <thread>
 #include <utility>
 
-#include "host/ignored_signal.h"
-#include "host/printer/cp437.h"
-#include "host/printer/posix_io.h"
+#include "host/kit/wait_time.h"
+#include "host/posix/ignored_signal.h"
+#include "host/posix/posix_io.h"
+#include "host/text/cp437.h"
 
 extern char** environ;
 
 namespace quorvel::host::printer {
+
+using posix::abandonIfEnding;
+using posix::errorText;
+using posix::FileDescriptor;
+using posix::FreshSignals;
+using posix::IgnoredSignal;
+using posix::wakeDescriptor;
+using posix::writeToDevice;
+using text::cp437ToUtf8;
+
 namespace {
 
 constexpr const char* kLpCommand = "lp";
@@ -51,8 +62,9 @@ class SpawnSetup {
 
 class LpJob : public PrintJob {
  public:
-  LpJob(const std::vector<std::string>& arguments, std::chrono::milliseconds timeOut)
-      : timeOut_(timeOut) {
+  LpJob(const std::vector<std::string>& arguments, std::chrono::milliseconds timeOut,
+        EndRequests* endRequests)
+      : timeOut_(timeOut), endRequests_(endRequests) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
       throw PrinterFailure(PrinterFailureKind::deviceError, "lp: " + errorText(errno));
@@ -91,7 +103,7 @@ class LpJob : public PrintJob {
   LpJob& operator=(const LpJob&) = delete;
 
   void write(std::string_view bytes) override {
-    writeToDevice(input_.get(), cp437ToUtf8(bytes), timeOut_, kDeviceName);
+    writeToDevice(input_.get(), cp437ToUtf8(bytes), timeOut_, kDeviceName, endRequests_);
   }
 
   void finish() override {
@@ -116,27 +128,30 @@ class LpJob : public PrintJob {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + timeOut_;
     for (;;) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (childWatch_.isOpen()) {
-        pollfd watch{childWatch_.get(), POLLIN, 0};
-        const int ready = ::poll(&watch, 1, static_cast<int>(std::max(left.count(), 0L)));
-        if (ready > 0) {
-          return true;
-        }
-        if (ready == 0) {
-          return false;
-        }
-        continue;  // interrupted by a signal
-      }
-      if (::waitpid(child_, &status_, WNOHANG) == child_) {
+      if (!childWatch_.isOpen() && ::waitpid(child_, &status_, WNOHANG) == child_) {
         reaped_ = true;
         return true;
       }
-      if (left.count() <= 0) {
+      const int left = kit::waitMilliseconds(deadline - Clock::now());
+      const int wait =
+          childWatch_.isOpen() ? left : std::min(left, static_cast<int>(kExitPollInterval.count()));
+      // A descriptor of -1 is left out of the poll.
+      pollfd watched[2] = {{childWatch_.get(), POLLIN, 0},
+                           {wakeDescriptor(endRequests_), POLLIN, 0}};
+      const int ready = ::poll(watched, 2, wait);
+      if (ready < 0) {
+        continue;  // interrupted by a signal
+      }
+      if ((watched[1].revents & POLLIN) != 0) {
+        abandonIfEnding(*endRequests_, kDeviceName);
+        continue;
+      }
+      if (watched[0].revents != 0) {
+        return true;
+      }
+      if (ready == 0 && left == 0) {
         return false;
       }
-      std::this_thread::sleep_for(kExitPollInterval);
     }
   }
 
@@ -148,6 +163,7 @@ class LpJob : public PrintJob {
   }
 
   std::chrono::milliseconds timeOut_;
+  EndRequests* endRequests_;
   FileDescriptor input_;
   FileDescriptor childWatch_;
   pid_t child_ = -1;
@@ -159,8 +175,9 @@ class LpJob : public PrintJob {
 
 }  // namespace
 
-LpPrinter::LpPrinter(std::optional<std::string> queue, std::chrono::milliseconds timeOut)
-    : queue_(std::move(queue)), timeOut_(timeOut) {}
+LpPrinter::LpPrinter(std::optional<std::string> queue, std::chrono::milliseconds timeOut,
+                     EndRequests* endRequests)
+    : queue_(std::move(queue)), timeOut_(timeOut), endRequests_(endRequests) {}
 
 std::vector<std::string> LpPrinter::arguments() const {
   std::vector<std::string> arguments{kLpCommand, "-t", kJobTitle};
@@ -171,7 +188,7 @@ std::vector<std::string> LpPrinter::arguments() const {
 }
 
 std::unique_ptr<PrintJob> LpPrinter::beginJob() {
-  return std::make_unique<LpJob>(arguments(), timeOut_);
+  return std::make_unique<LpJob>(arguments(), timeOut_, endRequests_);
 }
 
 }  // namespace quorvel::host::printer

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/printer.h"
+#include "host/run_end.h"
 
 namespace quorvel::host::printer {
 
@@ -17,12 +18,13 @@ inline constexpr std::chrono::milliseconds kDeviceTimeOut{30'000};
 enum class PathOrigin { named, standIn };
 
 // Prints to a device such as /dev/usb/lp0, or into a plain file: each job appends the channel's
-// bytes unchanged. A file that does not exist yet is created.
+// bytes unchanged. A file that does not exist yet is created. A device that takes data slowly is
+// waited for until `endRequests` (unless null) ends the program.
 class PathPrinter : public Printer {
  public:
   explicit PathPrinter(std::filesystem::path path,
                        std::chrono::milliseconds timeOut = kDeviceTimeOut,
-                       PathOrigin origin = PathOrigin::named);
+                       PathOrigin origin = PathOrigin::named, EndRequests* endRequests = nullptr);
 
   // Throws PrinterFailure deviceMissing when the path cannot be opened, or is refused.
   std::unique_ptr<PrintJob> beginJob() override;
@@ -31,6 +33,7 @@ class PathPrinter : public Printer {
   std::filesystem::path path_;
   std::chrono::milliseconds timeOut_;
   PathOrigin origin_;
+  EndRequests* endRequests_;
 };
 
 }  // namespace quorvel::host::printer

@@ -21,24 +21,28 @@ struct Armed {
   int terminal = -1;
   int stderrCopy = -1;
   termios settings{};
+  int descriptorFlags = -1;
   std::array<char, 256> bytes{};
   std::size_t byteCount = 0;
 };
 
 Armed armed;
 std::atomic<bool> isArmed{false};
+std::atomic<bool> givenBack{false};
 std::array<struct sigaction, kCrashSignals.size()> previousActions{};
 std::terminate_handler previousTerminate = nullptr;
 bool exitHookInstalled = false;
 
 void resetNow() {
-  if (!isArmed.exchange(false)) {
+  if (!isArmed.exchange(false) || terminalOutOfReach()) {
     return;
   }
   // Nothing here may wait on a terminal that takes no output: held output is let go, the bytes
-  // go without blocking, and the settings do not wait for the output to drain.
+  // go without blocking, and the settings do not wait for the output to drain. The flags are
+  // those from before the program took the terminal: a write of the program's may have been cut
+  // short with the descriptor non-blocking for it.
   releaseHeldOutput(armed.terminal);
-  const int flags = fcntl(armed.terminal, F_GETFL);
+  const int flags = armed.descriptorFlags;
   if (flags >= 0) {
     fcntl(armed.terminal, F_SETFL, flags | O_NONBLOCK);
   }
@@ -71,11 +75,12 @@ void onCrash(int signalNumber) {
 
 }  // namespace
 
-void armEmergencyReset(int terminalDescriptor, const termios& settings, std::string_view resetBytes,
-                       int stderrDescriptor) {
+void armEmergencyReset(int terminalDescriptor, const termios& settings, int descriptorFlags,
+                       std::string_view resetBytes, int stderrDescriptor) {
   armed.terminal = terminalDescriptor;
   armed.stderrCopy = stderrDescriptor;
   armed.settings = settings;
+  armed.descriptorFlags = descriptorFlags;
   armed.byteCount = std::min(resetBytes.size(), armed.bytes.size());
   std::copy_n(resetBytes.begin(), armed.byteCount, armed.bytes.begin());
   isArmed = true;
@@ -92,8 +97,24 @@ void armEmergencyReset(int terminalDescriptor, const termios& settings, std::str
   }
 }
 
+TerminalGivenBack::TerminalGivenBack() {
+  givenBack = true;
+}
+
+TerminalGivenBack::~TerminalGivenBack() {
+  givenBack = false;
+}
+
+bool terminalOutOfReach() {
+  if (givenBack) {
+    return true;
+  }
+  const pid_t foreground = tcgetpgrp(STDOUT_FILENO);
+  return foreground > 0 && foreground != getpgrp();
+}
+
 void endFromSignalHandler(int exitStatus) {
-  if (isArmed) {
+  if (isArmed || terminalOutOfReach()) {
     resetNow();
     _exit(exitStatus);
   }

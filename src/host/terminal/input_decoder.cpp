@@ -4,10 +4,21 @@
 #include <charconv>
 #include <optional>
 
-#include "host/code_page_437.h"
-#include "host/terminal/key_codes.h"
+#include "host/keyboard/pc_keys.h"
+#include "host/keyboard/usb_keys.h"
+#include "host/text/code_page_437.h"
+#include "host/text/utf8.h"
 
 namespace quorvel::host::terminal {
+
+using keyboard::kBackspaceKey;
+using keyboard::kBreakKey;
+using keyboard::kEnterKey;
+using keyboard::kEscapeKey;
+using keyboard::kTabKey;
+using text::codeForCharacter;
+namespace usage = keyboard::usage;
+
 namespace {
 
 constexpr char kEscape = '\x1B';
@@ -46,66 +57,66 @@ std::optional<std::array<int, 3>> numbersOf(std::string_view parameters, std::si
 }
 
 // The keys that xterm and its relatives send as CSI number "~".
-std::optional<ExtendedKey> tildeKey(int number) {
+std::optional<int> tildeKey(int number) {
   switch (number) {
     case 1:
     case 7:
-      return ExtendedKey::home;
+      return usage::kHome;
     case 2:
-      return ExtendedKey::insert;
+      return usage::kInsert;
     case 3:
-      return ExtendedKey::del;
+      return usage::kDelete;
     case 4:
     case 8:
-      return ExtendedKey::end;
+      return usage::kEnd;
     case 5:
-      return ExtendedKey::pageUp;
+      return usage::kPageUp;
     case 6:
-      return ExtendedKey::pageDown;
+      return usage::kPageDown;
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-      return static_cast<ExtendedKey>(static_cast<int>(ExtendedKey::f1) + number - 11);
+      return usage::kF1 + number - 11;
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return static_cast<ExtendedKey>(static_cast<int>(ExtendedKey::f6) + number - 17);
+      return usage::kF1 + 5 + number - 17;
     case 23:
-      return ExtendedKey::f11;
+      return usage::kF1 + 10;
     case 24:
-      return ExtendedKey::f12;
+      return usage::kF1 + 11;
     default:
       return std::nullopt;
   }
 }
 
 // The keys sent as a letter after CSI or SS3: cursor keys, Home and End, F1 to F4.
-std::optional<ExtendedKey> letterKey(char final) {
+std::optional<int> letterKey(char final) {
   switch (final) {
     case 'A':
-      return ExtendedKey::up;
+      return usage::kUp;
     case 'B':
-      return ExtendedKey::down;
+      return usage::kDown;
     case 'C':
-      return ExtendedKey::right;
+      return usage::kRight;
     case 'D':
-      return ExtendedKey::left;
+      return usage::kLeft;
     case 'H':
-      return ExtendedKey::home;
+      return usage::kHome;
     case 'F':
-      return ExtendedKey::end;
+      return usage::kEnd;
     case 'P':
-      return ExtendedKey::f1;
+      return usage::kF1;
     case 'Q':
-      return ExtendedKey::f2;
+      return usage::kF1 + 1;
     case 'R':
-      return ExtendedKey::f3;
+      return usage::kF1 + 2;
     case 'S':
-      return ExtendedKey::f4;
+      return usage::kF1 + 3;
     default:
       return std::nullopt;
   }
@@ -137,9 +148,20 @@ std::optional<MouseEvent> mouseEventOf(int code, int column, int row, bool sgrRe
   return MouseEvent{sgrRelease ? MouseAction::release : MouseAction::press, row, column};
 }
 
-void pushKey(std::optional<ExtendedKey> key, int modifiers, std::vector<TerminalInput>& out) {
-  if (key) {
-    out.emplace_back(extendedKeyEvent(*key, modifiers));
+constexpr int kXtermShift = 2;
+
+// The modifiers of an xterm key report, "1 + bits": 1 Shift, 2 Alt, 4 Ctrl, 8 Meta (taken as Alt).
+keyboard::HeldKeys heldOf(int xtermModifiers) {
+  const int bits = xtermModifiers > 1 ? xtermModifiers - 1 : 0;
+  return keyboard::HeldKeys{
+      .shift = (bits & 1) != 0, .ctrl = (bits & 4) != 0, .alt = (bits & (2 | 8)) != 0};
+}
+
+void pushKey(std::optional<int> usbUsage, int modifiers, std::vector<TerminalInput>& out) {
+  if (usbUsage) {
+    if (const std::optional<KeyEvent> key = keyboard::keyDown(*usbUsage, heldOf(modifiers))) {
+      out.emplace_back(*key);
+    }
   }
 }
 
@@ -170,7 +192,7 @@ void InputDecoder::timeOut(std::vector<TerminalInput>& out) {
     if (pending_.size() == 1) {
       out.emplace_back(kEscapeKey);
     } else if (pending_.size() == 2) {
-      if (const std::optional<KeyEvent> alt = altKeyEvent(byteAt(pending_, 1))) {
+      if (const std::optional<KeyEvent> alt = keyboard::altKeystroke(byteAt(pending_, 1))) {
         out.emplace_back(*alt);
       }
     }
@@ -190,8 +212,8 @@ bool InputDecoder::textByte(std::uint8_t byte, std::vector<TerminalInput>& out) 
     out.emplace_back(kEnterKey);
   } else if (byte == '\t') {
     out.emplace_back(kTabKey);
-  } else if (const std::optional<PrintableKey> key = printableKeyOf(byte)) {
-    out.emplace_back(KeyEvent{byte, key->scanCode, key->shifted ? shift::kShift : std::uint8_t{0}});
+  } else if (const std::optional<KeyEvent> key = keyboard::typedKeystroke(byte)) {
+    out.emplace_back(*key);
   } else {
     return false;
   }
@@ -224,7 +246,7 @@ std::size_t InputDecoder::decodeOne(std::string_view in, std::vector<TerminalInp
   // Backspace sends DEL on most terminals and Ctrl+H on some; both mean the PC's Backspace.
   if (byte == 0x7F || byte == 0x08) {
     out.emplace_back(kBackspaceKey);
-  } else if (const std::optional<KeyEvent> control = controlKeyEvent(byte)) {
+  } else if (const std::optional<KeyEvent> control = keyboard::controlKeystroke(byte)) {
     out.emplace_back(*control);
   }
   return 1;
@@ -261,7 +283,7 @@ std::size_t InputDecoder::decodeEscape(std::string_view in, std::vector<Terminal
     return decodeSs3(in, out);
   }
   // Escape and a character at once: the terminal's way of sending Alt with that character.
-  if (const std::optional<KeyEvent> alt = altKeyEvent(next)) {
+  if (const std::optional<KeyEvent> alt = keyboard::altKeystroke(next)) {
     out.emplace_back(*alt);
     return 2;
   }
@@ -294,7 +316,7 @@ std::size_t InputDecoder::decodeCsi(std::string_view in, std::vector<TerminalInp
       return 0;
     }
     if (in[3] >= 'A' && in[3] <= 'E') {
-      pushKey(static_cast<ExtendedKey>(static_cast<int>(ExtendedKey::f1) + in[3] - 'A'), 1, out);
+      pushKey(usage::kF1 + in[3] - 'A', 1, out);
     }
     return 4;
   }
@@ -330,7 +352,7 @@ void InputDecoder::csiKey(std::string_view parameters, char final,
       pushKey(tildeKey((*numbers)[0]), modifiers, out);
     }
   } else if (final == 'Z') {
-    out.emplace_back(kBackTabKey);
+    pushKey(usage::kTab, kXtermShift, out);  // Shift+Tab
   } else {
     pushKey(letterKey(final), modifiers, out);
   }
@@ -400,31 +422,18 @@ std::size_t InputDecoder::skipDropped(std::string_view in) {
 }
 
 std::size_t InputDecoder::decodeText(std::string_view in, std::vector<TerminalInput>& out) {
-  const std::uint8_t lead = byteAt(in, 0);
-  char32_t character = lead;
+  // Elsewhere the byte is taken as Latin-1, the usual 8-bit locale.
+  char32_t character = byteAt(in, 0);
   std::size_t length = 1;
   if (settings_.utf8) {
-    length = lead >= 0xC2 && lead <= 0xDF   ? 2
-             : lead >= 0xE0 && lead <= 0xEF ? 3
-             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                            : 0;
-    if (length == 0) {
-      return 1;  // not the start of a character
+    const text::Utf8Character read = text::firstCharacter(in);
+    if (read.read != text::Utf8Character::Read::whole) {
+      // Half a character waits for the rest; what is no character is skipped.
+      return read.read == text::Utf8Character::Read::cut ? 0 : read.length;
     }
-    constexpr std::array<std::uint8_t, 5> kLeadMasks{0, 0, 0x1F, 0x0F, 0x07};
-    character = lead & kLeadMasks[length];
-    for (std::size_t at = 1; at < length; ++at) {
-      if (at >= in.size()) {
-        return 0;
-      }
-      const std::uint8_t follower = byteAt(in, at);
-      if ((follower & 0xC0) != 0x80) {
-        return at;
-      }
-      character = character << 6 | (follower & 0x3F);
-    }
+    character = read.point;
+    length = read.length;
   }
-  // Elsewhere the byte is taken as Latin-1, the usual 8-bit locale.
   if (const std::optional<std::uint8_t> code = codeForCharacter(character)) {
     out.emplace_back(KeyEvent{*code, 0, 0});
   }

@@ -3,26 +3,38 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
 
+#include "host/run_end.h"
 #include "host/terminal/emergency_reset.h"
 
 namespace quorvel::host::terminal {
 namespace {
 
-// The exit status of a process ended by a signal, as a shell reports it.
-constexpr int kSignalExitBase = 128;
+// Those the program acts on otherwise.
+constexpr std::array<int, 5> kActedOnSignals{SIGINT, SIGQUIT, SIGTSTP, SIGWINCH, SIGCONT};
+// Beside the real-time signals, whose numbers the C library tells only at run time.
+constexpr std::array<int, 13> kEndingSignals{SIGTERM,   SIGHUP,  SIGUSR1,  SIGUSR2, SIGALRM,
+                                             SIGVTALRM, SIGPROF, SIGXCPU,  SIGTRAP, SIGSYS,
+                                             SIGIO,     SIGPWR,  SIGSTKFLT};
+// Read in the handler, so taken once.
+const int firstRealTimeSignal = SIGRTMIN;
+const int lastRealTimeSignal = SIGRTMAX;
 
 int pipeEnds[2] = {-1, -1};
 volatile std::sig_atomic_t endAtOnce = 0;
 
 void onSignal(int signalNumber) {
-  if (endAtOnce != 0 && (signalNumber == SIGTERM || signalNumber == SIGHUP)) {
-    endFromSignalHandler(kSignalExitBase + signalNumber);
+  // Stopped or in the background, the program would only be stopped again by the terminal it
+  // means to give back before it ends: it ends here.
+  if (endsTheProgram(signalNumber) && (endAtOnce != 0 || terminalOutOfReach())) {
+    endFromSignalHandler(signalExitStatus(signalNumber));
   }
   const int savedErrno = errno;
   const auto byte = static_cast<unsigned char>(signalNumber);
@@ -41,18 +53,31 @@ void catchSignal(int signalNumber, struct sigaction* previous) {
 
 }  // namespace
 
+bool endsTheProgram(int signalNumber) {
+  return std::find(kEndingSignals.begin(), kEndingSignals.end(), signalNumber) !=
+             kEndingSignals.end() ||
+         (signalNumber >= firstRealTimeSignal && signalNumber <= lastRealTimeSignal);
+}
+
 SignalPipe::SignalPipe() {
   if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::system_error(errno, std::generic_category(), "signal pipe");
   }
-  for (std::size_t at = 0; at < kCaughtSignals.size(); ++at) {
-    catchSignal(kCaughtSignals[at], &previous_[at]);
+  std::vector<int> caught(kActedOnSignals.begin(), kActedOnSignals.end());
+  caught.insert(caught.end(), kEndingSignals.begin(), kEndingSignals.end());
+  for (int realTime = firstRealTimeSignal; realTime <= lastRealTimeSignal; ++realTime) {
+    caught.push_back(realTime);
+  }
+  for (const int signalNumber : caught) {
+    struct sigaction previous {};
+    catchSignal(signalNumber, &previous);
+    previous_.emplace_back(signalNumber, previous);
   }
 }
 
 SignalPipe::~SignalPipe() {
-  for (std::size_t at = 0; at < kCaughtSignals.size(); ++at) {
-    sigaction(kCaughtSignals[at], &previous_[at], nullptr);
+  for (const auto& [signalNumber, previous] : previous_) {
+    sigaction(signalNumber, &previous, nullptr);
   }
   close(pipeEnds[0]);
   close(pipeEnds[1]);
@@ -100,8 +125,12 @@ bool SignalPipe::jobControl() {
 }
 
 void SignalPipe::stopProcess() {
+  // The whole process group, as the terminal driver stops it on Ctrl+Z: a shell that runs the
+  // game without exec waits for it, and only once it is stopped too does the job count as
+  // stopped for the shell above. This process stops before kill returns, with the default
+  // action, so its own handler never sees this SIGTSTP.
   signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);
+  kill(0, SIGTSTP);
   // Here again once the shell has continued the process.
   catchSignal(SIGTSTP, nullptr);
 }

@@ -1,21 +1,22 @@
 #pragma once
 
-#include <array>
 #include <csignal>
+#include <utility>
 #include <vector>
 
 namespace quorvel::host::terminal {
 
-// SIGCONT keeps its default of continuing the process; it is caught for a redraw after the
-// process was stopped from outside.
-inline constexpr std::array<int, 7> kCaughtSignals{SIGINT,  SIGQUIT,  SIGTERM, SIGHUP,
-                                                   SIGTSTP, SIGWINCH, SIGCONT};
+// Whether a signal ends the program, with the terminal given back first: termination, hangup,
+// and every other whose default ends a process, but SIGPIPE and SIGXFSZ, which the program
+// ignores, and the signals of a crash, which the emergency reset serves.
+bool endsTheProgram(int signalNumber);
 
 // The signals that matter while the screen is up reach the program through a pipe that its waits
 // watch, so the handler does nothing but write a byte and the program acts on them between its
-// steps: interrupt and quit from outside, termination, hangup, suspend and continue, resize.
-// One instance at a time; it installs its handlers before the terminal library starts, which
-// then leaves these signals alone.
+// steps: interrupt and quit from outside, the signals that end the program, suspend and continue,
+// resize. SIGCONT keeps its default of continuing the process; it is caught for a redraw after
+// the process was stopped from outside. One instance at a time; it installs its handlers before
+// the screen is taken.
 class SignalPipe {
  public:
   SignalPipe();
@@ -29,15 +30,15 @@ class SignalPipe {
   // Whether a shell of this session can continue the process after a stop. Without one (a
   // program started by `exec` in a pane, say) the kernel drops Ctrl+Z's stop.
   static bool jobControl();
-  // Stops the process as Ctrl+Z does in a shell, and returns once it is continued.
+  // Stops the process group as Ctrl+Z does in a shell, and returns once it is continued.
   void stopProcess();
 
  private:
-  std::array<struct sigaction, kCaughtSignals.size()> previous_{};
+  std::vector<std::pair<int, struct sigaction>> previous_;
 };
 
-// While one lives, SIGTERM and SIGHUP end the program in their handler, with the terminal given
-// back as far as it can be: the terminal library may sit in a write that no signal interrupts.
+// While one lives, the signals that end the program do so in their handler, with the terminal
+// given back as far as it can be: a write to a terminal that takes nothing may never return.
 class SignalsEndAtOnce {
  public:
   SignalsEndAtOnce();

@@ -12,9 +12,12 @@
 #include <cstdio>
 #include <system_error>
 
-#include "host/write_all.h"
+#include "host/posix/write_all.h"
 
 namespace quorvel::host::terminal {
+
+using posix::writeAll;
+
 namespace {
 
 constexpr const char* kFolderName = "quorvel";

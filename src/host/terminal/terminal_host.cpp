@@ -6,32 +6,34 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <thread>
 
+#include "host/keyboard/pc_keys.h"
+#include "host/kit/wait_time.h"
 #include "host/run_end.h"
 #include "host/terminal/emergency_reset.h"
-#include "host/terminal/key_codes.h"
 #include "host/terminal/mouse_support.h"
 #include "host/terminal/terminal_writer.h"
 #include "host/terminal/text_output.h"
 
 namespace quorvel::host::terminal {
+
+using keyboard::kBreakKey;
+using posix::WriteEnd;
+
 namespace {
 
 constexpr std::string_view kNoTerminal = "there is no terminal to read the player's input from";
-// The exit status of a process ended by a signal, as a shell reports it.
-constexpr int kSignalExitBase = 128;
 // How long a terminal that takes no output may keep the program from ending.
 constexpr std::chrono::milliseconds kLettingGoPatience{1'000};
 
 // The terminal is gone: as good as a hangup.
 [[noreturn]] void terminalGone() {
-  throw ProgramInterrupted(kSignalExitBase + SIGHUP);
+  throw ProgramInterrupted(signalExitStatus(SIGHUP));
 }
 
 }  // namespace
@@ -55,7 +57,8 @@ bool TerminalHost::ensureScreen() {
   if (finished_ || screenUnavailable_) {
     return false;
   }
-  // The handlers come first: the terminal library then leaves these signals to them.
+  // The handlers come first, so that a signal while the screen is taken already reaches the pipe;
+  // until the screen is up, SIGTERM and SIGHUP end the program at once.
   signals_ = std::make_unique<SignalPipe>();
   const SignalsEndAtOnce whileTheLibraryWrites;
   if (!screen_.start()) {
@@ -65,28 +68,33 @@ bool TerminalHost::ensureScreen() {
   }
   screenTaken_ = true;
   decoder_ = InputDecoder(screen_.decoderSettings());
-  armEmergencyReset(STDOUT_FILENO, screen_.originalSettings(), screen_.resetBytes(),
-                    log_ ? log_->originalDescriptor() : -1);
+  armEmergencyReset(STDOUT_FILENO, screen_.originalSettings(), screen_.originalDescriptorFlags(),
+                    screen_.resetBytes(), log_ ? log_->originalDescriptor() : -1);
   return true;
 }
 
-void TerminalHost::releaseScreen() {
+void TerminalHost::releaseScreen(std::string_view finalText) {
   if (!screenTaken_) {
     return;
   }
   if (waitForTerminal(STDOUT_FILENO, -1, kLettingGoPatience) != WriteEnd::done) {
-    // Given back without waiting on it; the library's last writes then go nowhere.
+    // Given back without waiting on it; what is still written then goes nowhere.
     resetTerminalNow();
     if (const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC); nowhere >= 0) {
       dup2(nowhere, STDOUT_FILENO);
       close(nowhere);
     }
   }
-  disarmEmergencyReset();
   {
+    // Armed and caught until the last write: a signal in the middle of one still ends the program
+    // with the terminal's descriptor as it was found, not non-blocking.
     const SignalsEndAtOnce whileTheLibraryWrites;
     screen_.stop();
+    if (!finalText.empty()) {
+      writeToTerminal(STDOUT_FILENO, finalText);
+    }
   }
+  disarmEmergencyReset();
   signals_.reset();
   screenTaken_ = false;
 }
@@ -108,16 +116,26 @@ void TerminalHost::present(const Frame& frame) {
     if (ready != WriteEnd::woken) {
       terminalGone();
     }
-    // A termination ends the program here; the rest wait for the next wait.
-    for (const int signalNumber : signals_->take()) {
-      if (signalNumber == SIGTERM || signalNumber == SIGHUP) {
-        throw ProgramInterrupted(kSignalExitBase + signalNumber);
-      }
-      arrivedSignals_.push_back(signalNumber);
-    }
+    endIfRequested();
   }
   const SignalsEndAtOnce whileTheLibraryWrites;
   screen_.show(frame);
+}
+
+int TerminalHost::wakeDescriptor() const {
+  return signals_ ? signals_->readDescriptor() : -1;
+}
+
+void TerminalHost::endIfRequested() {
+  if (!signals_) {
+    return;
+  }
+  for (const int signalNumber : signals_->take()) {
+    if (endsTheProgram(signalNumber)) {
+      throw ProgramInterrupted(signalExitStatus(signalNumber));
+    }
+    arrivedSignals_.push_back(signalNumber);
+  }
 }
 
 void TerminalHost::waitForEvents(std::optional<Clock::time_point> deadline,
@@ -155,8 +173,7 @@ void TerminalHost::waitForEvents(std::optional<Clock::time_point> deadline,
     if (lastLook || !arrivedSignals_.empty()) {
       timeout = 0;
     } else if (wakeAt) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - now).count();
-      timeout = static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
+      timeout = kit::waitMilliseconds(*wakeAt - now);
     }
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->readDescriptor(), POLLIN, 0}};
     if (poll(watched, 2, timeout) < 0) {
@@ -222,9 +239,6 @@ void TerminalHost::takeSignals(std::vector<InputEvent>& events) {
       case SIGQUIT:
         events.push_back(kBreakKey);
         break;
-      case SIGTERM:
-      case SIGHUP:
-        throw ProgramInterrupted(kSignalExitBase + signalNumber);
       case SIGTSTP:
         suspend();
         break;
@@ -241,6 +255,9 @@ void TerminalHost::takeSignals(std::vector<InputEvent>& events) {
         screen_.show(lastFrame_);
         break;
       default:
+        if (endsTheProgram(signalNumber)) {
+          throw ProgramInterrupted(signalExitStatus(signalNumber));
+        }
         break;
     }
   }
@@ -255,7 +272,10 @@ void TerminalHost::suspend() {
   const SignalsEndAtOnce whileTheLibraryWrites;
   screen_.pause();
   continueExpected_ = true;
-  signals_->stopProcess();
+  {
+    const TerminalGivenBack toTheShell;
+    signals_->stopProcess();
+  }
   screen_.resume();
   screen_.show(lastFrame_);
 }
@@ -268,11 +288,9 @@ void TerminalHost::finish(const Frame& finalFrame) {
   if (screenTaken_) {
     // Without an alternate screen the frame is still on display, and the cursor below it; in a
     // window too small for it, its rows would only break apart.
-    const std::string text = screen_.hadAlternateScreen() && !screen_.tooSmall()
-                                 ? screen_.finalFrameText(finalFrame)
-                                 : std::string{};
-    releaseScreen();
-    writeToTerminal(STDOUT_FILENO, text);
+    releaseScreen(screen_.hadAlternateScreen() && !screen_.tooSmall()
+                      ? screen_.finalFrameText(finalFrame)
+                      : std::string{});
   } else {
     writeToTerminal(STDOUT_FILENO, plainTextRows(finalFrame, localeIsUtf8()));
   }

@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_screen.h"
 
+#include <fcntl.h>
 #include <ncurses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/kit/wait_time.h"
 #include "host/terminal/terminal_writer.h"
 #include "host/terminal/text_output.h"
 #include "host/terminal/wrapped_text.h"
@@ -88,6 +90,7 @@ bool TerminalScreen::start() {
       tcgetattr(STDIN_FILENO, &original_) != 0) {
     return false;
   }
+  originalFlags_ = fcntl(STDOUT_FILENO, F_GETFL);
   int error = 0;
   // terminfo alone: the codes are taken once, and the encoder writes every frame itself.
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
@@ -156,6 +159,9 @@ void TerminalScreen::giveBack(bool forGood) {
     dropReportsUntilAnswer();
   }
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+  if (originalFlags_ >= 0) {
+    fcntl(STDOUT_FILENO, F_SETFL, originalFlags_);
+  }
 }
 
 void TerminalScreen::dropReportsUntilAnswer() {
@@ -164,12 +170,10 @@ void TerminalScreen::dropReportsUntilAnswer() {
   const auto giveUp = std::chrono::steady_clock::now() + kAnswerPatience;
   std::string read;
   while (!answersCursorQuery(read)) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now())
-            .count();
+    const int left = kit::waitMilliseconds(giveUp - std::chrono::steady_clock::now());
     pollfd input{STDIN_FILENO, POLLIN, 0};
     char bytes[256];
-    if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0) {
+    if (left <= 0 || poll(&input, 1, left) <= 0) {
       return;
     }
     const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);

@@ -40,8 +40,10 @@ class TerminalScreen {
   // Gives it back for good.
   void stop();
 
-  // The settings of the terminal from before the program took it.
+  // The settings of the terminal from before the program took it, and the flags of its open file,
+  // which the shell shares.
   const termios& originalSettings() const { return original_; }
+  int originalDescriptorFlags() const { return originalFlags_; }
   DecoderSettings decoderSettings() const;
   // The bytes that switch off everything the program switched on, for an emergency.
   const std::string& resetBytes() const { return resetBytes_; }
@@ -68,6 +70,7 @@ class TerminalScreen {
 
   bool started_ = false;
   termios original_{};
+  int originalFlags_ = -1;
   termios raw_{};
   std::string takeBytes_;
   std::string resetBytes_;

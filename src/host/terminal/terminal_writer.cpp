@@ -5,6 +5,9 @@
 
 namespace quorvel::host::terminal {
 
+using posix::waitUntilWritable;
+using posix::writeAll;
+
 void releaseHeldOutput(int fd) {
   // TCOON alone restarts only output that TCOOFF stopped; after TCOOFF it restarts any.
   tcflow(fd, TCOOFF);

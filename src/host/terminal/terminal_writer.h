@@ -3,9 +3,12 @@
 #include <chrono>
 #include <string_view>
 
-#include "host/write_all.h"
+#include "host/posix/write_all.h"
 
 namespace quorvel::host::terminal {
+
+using posix::WriteEnd;
+using posix::WriteResult;
 
 // How long the terminal may take no output at all before it counts as gone.
 inline constexpr std::chrono::milliseconds kTerminalPatience{10'000};

@@ -7,30 +7,17 @@
 #include <cstring>
 #include <cwchar>
 
-#include "host/code_page_437.h"
 #include "host/terminal/legacy_glyphs.h"
+#include "host/text/code_page_437.h"
+#include "host/text/utf8.h"
 
 namespace quorvel::host::terminal {
-namespace {
 
-void appendUtf8(std::string& out, char32_t character) {
-  const auto value = static_cast<std::uint32_t>(character);
-  if (value < 0x80) {
-    out += static_cast<char>(value);
-  } else if (value < 0x800) {
-    out += static_cast<char>(0xC0 | value >> 6);
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  } else if (value < 0x10000) {
-    out += static_cast<char>(0xE0 | value >> 12);
-    out += static_cast<char>(0x80 | (value >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | value >> 18);
-    out += static_cast<char>(0x80 | (value >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (value >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  }
-}
+using text::appendUtf8;
+using text::kCodePage437;
+using text::kPointerArrow;
+
+namespace {
 
 Glyph glyphFrom(std::string_view bytes, bool lineDrawing, bool singleWidth) {
   Glyph glyph;

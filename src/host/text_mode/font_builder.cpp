@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "host/code_page_437.h"
 #include "host/screen.h"
+#include "host/text/code_page_437.h"
 
 namespace {
 
 using quorvel::host::Glyph;
-using quorvel::host::kCodePage437;
 using quorvel::host::kFontGlyphs;
 using quorvel::host::kGlyphRows;
+using quorvel::host::text::kCodePage437;
 
 constexpr std::uint8_t kPsf1Magic0 = 0x36;
 constexpr std::uint8_t kPsf1Magic1 = 0x04;

@@ -15,6 +15,9 @@ bool quorvel_page_next_event(double* event);
 // Shows a 720x400 RGBA image, with the cells it was drawn from (character, foreground,
 // background for each of the 2000) for the page's test hooks.
 void quorvel_page_show(const std::uint8_t* rgba, const std::uint8_t* cells);
+// Tells the page whether the program waits for a typed line or key, so that it can offer keys
+// to a player who has none.
+void quorvel_page_keys_wanted(bool wanted);
 // Queues one tone of `samples` 16-bit samples at 48000 Hz straight after the one before.
 void quorvel_page_play(int frequency, const std::int16_t* samples, int count);
 // Prints UTF-8 text through the browser, or offers it as a download; false when neither can.

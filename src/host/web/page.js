@@ -16,6 +16,12 @@ var QuorvelPage = (function() {
   // A running audio context costs CPU even when silent: it rests this long after its last tone.
   var kRestAfterMs = 2000;
   var kKinds = {key: 1, press: 2, release: 3, motion: 4};
+  // The keys that the prompts take, offered on the page to a player without a keyboard: each
+  // types as the real key does.
+  var kKeys = '1234567890.,-pf'.split('').map(function(key) {
+    return {key: key, code: codeOfKey(key)};
+  }).concat([{key: 'Backspace', code: 'Backspace', wide: true},
+             {key: 'Enter', code: 'Enter', wide: true}]);
 
   var canvas = document.getElementById('screen');
   var context2d = canvas.getContext('2d', {alpha: false});
@@ -23,6 +29,9 @@ var QuorvelPage = (function() {
   var endLine = document.getElementById('ended');
   var hooks = new URLSearchParams(window.location.search).has('test') ? {} : null;
 
+  var keysWanted = false;
+  var keyboardSeen = false;
+  var lastTouch = false;
   var queue = [];
   var wake = null;
   var waitingForInput = false;
@@ -33,16 +42,115 @@ var QuorvelPage = (function() {
   var resting = false;
   var restTimer = null;
 
+  // The physical key of the US layout that types `key`, or the empty text.
+  function codeOfKey(key) {
+    var named = {Enter: 'Enter', Backspace: 'Backspace', Escape: 'Escape', ' ': 'Space'};
+    if (named[key]) {
+      return named[key];
+    }
+    var digit = '0123456789'.indexOf(key) + 1 || ')!@#$%^&*('.indexOf(key) + 1;
+    if (digit) {
+      return 'Digit' + (digit - 1);
+    }
+    if (/^[a-zA-Z]$/.test(key)) {
+      return 'Key' + key.toUpperCase();
+    }
+    var punctuation = {
+      Minus: '-_', Equal: '=+', BracketLeft: '[{', BracketRight: ']}', Backslash: '\\|',
+      Semicolon: ';:', Quote: '\'"', Backquote: '`~', Comma: ',<', Period: '.>', Slash: '/?'
+    };
+    for (var code in punctuation) {
+      if (key.length === 1 && punctuation[code].indexOf(key) >= 0) {
+        return code;
+      }
+    }
+    return '';
+  }
+
+  // Whole device-pixel scales where one fills this much of the room; any scale below that.
+  var kWholeShare = 0.9;
+  // Below this many device pixels to a VGA pixel nearest-neighbour sampling would drop strokes.
+  var kCrispFrom = 2;
+  // A portrait screen narrower than this gets the line that suggests turning it.
+  var kNarrow = 600;
+  var kKeySmallest = 44;
+  var kKeyLargest = 64;
+  var kKeyGap = 6;
+
+  var under = document.getElementById('under');
+  var turnLine = document.getElementById('turn');
+  var keyRow = document.getElementById('keys');
+
+  // The largest keys that fit `width` by `height` CSS pixels, with their columns; null where
+  // keys big enough for a thumb do not fit. The two wide keys take two cells each.
+  function keyGrid(width, height) {
+    var cells = kKeys.length + kKeys.filter(function(key) { return key.wide; }).length;
+    var best = null;
+    for (var columns = 2; columns <= cells; ++columns) {
+      var rows = Math.ceil(cells / columns);
+      var key = Math.min(kKeyLargest, Math.floor(Math.min((width - kKeyGap) / columns,
+                                                          (height - kKeyGap) / rows) - kKeyGap));
+      if (key >= kKeySmallest && (!best || key >= best.key)) {
+        best = {columns: columns, key: key, height: rows * (key + kKeyGap) + kKeyGap};
+      }
+    }
+    return best;
+  }
+
+  function placeKeys(grid, left, top, width, height, over) {
+    keyRow.style.gridTemplateColumns = 'repeat(' + grid.columns + ', ' + grid.key + 'px)';
+    keyRow.style.gridAutoRows = grid.key + 'px';
+    keyRow.style.left = left + 'px';
+    keyRow.style.top = top + 'px';
+    keyRow.style.width = width + 'px';
+    keyRow.style.height = height + 'px';
+    keyRow.classList.toggle('over', over);
+  }
+
+  // The 4:3 screen as large as the viewport lets it be, the lines under it, and the room for the
+  // key row: below the screen, beside it, or over it where neither has room.
   function fit() {
-    var status = document.getElementById('status');
-    var room = window.innerHeight - status.offsetHeight - endLine.offsetHeight;
-    // Whole scales count in the display's own pixels, so a high-density screen stays crisp.
+    var width = window.innerWidth;
+    var height = window.innerHeight;
     var density = window.devicePixelRatio || 1;
-    var ratio = Math.min(window.innerWidth * density / kWidth, room * density / kShownHeight);
-    // The largest whole scale that fits; a window smaller than scale 1 gets the screen shrunk.
-    var scale = ratio >= 1 ? Math.floor(ratio) : Math.max(ratio, 0.1);
-    canvas.style.width = kWidth * scale / density + 'px';
-    canvas.style.height = kShownHeight * scale / density + 'px';
+    turnLine.hidden = !(width < height && width < kNarrow);
+    under.style.width = width + 'px';
+    var lines = under.offsetHeight;
+    var shown = Math.max(1, Math.min(width, (height - lines) * 4 / 3));
+    // Device pixels to a VGA pixel across; down the screen each is 1.35 times that.
+    var ratio = shown * density / kWidth;
+    var whole = Math.floor(ratio);
+    var crisp = whole >= 1 && whole >= ratio * kWholeShare;
+    if (crisp) {
+      shown = whole * kWidth / density;
+    }
+    canvas.classList.toggle('smooth', !crisp && ratio < kCrispFrom);
+    var shownHeight = shown * kShownHeight / kWidth;
+    var side = (width - shown) / 2;
+    var onDevice = function(length) { return Math.round(length * density) / density; };
+    var left = onDevice(side);
+    var spare = height - lines - shownHeight;
+    var below = keyGrid(width, spare);
+    var beside = keyGrid(side, height);
+    var top = onDevice(spare / 2);
+    if (below) {
+      top = onDevice((spare - below.height) / 2);
+      placeKeys(below, 0, height - below.height, width, below.height, false);
+    } else if (beside) {
+      placeKeys(beside, left + shown, 0, width - left - shown, height, false);
+    } else {
+      // Over the middle of the screen: the prompts are on its top and bottom rows.
+      var over = keyGrid(width, height / 2) ||
+          {columns: 10, key: kKeySmallest, height: 2 * (kKeySmallest + kKeyGap) + kKeyGap};
+      placeKeys(over, 0, Math.max(0, top + (shownHeight - over.height) / 2), width, over.height,
+                true);
+    }
+    canvas.style.width = shown + 'px';
+    canvas.style.height = shownHeight + 'px';
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
+    under.style.left = '0px';
+    under.style.top = top + shownHeight + 'px';
   }
 
   function push(event) {
@@ -124,6 +232,8 @@ var QuorvelPage = (function() {
 
   canvas.addEventListener('pointerdown', function(event) {
     unlockAudio();
+    lastTouch = event.pointerType === 'touch' || event.pointerType === 'pen';
+    showKeys();
     if (event.button !== 0) {
       return;
     }
@@ -141,23 +251,97 @@ var QuorvelPage = (function() {
   });
   canvas.addEventListener('pointermove', function(event) { mouse(kKinds.motion, event); });
   canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+  // The key row shows while the program waits for typing, to a player who taps or has typed
+  // nothing yet.
+  function showKeys() {
+    keyRow.hidden = !(keysWanted && !ended && (lastTouch || !keyboardSeen));
+  }
+
+  // Hands a key, by its physical key's `code` and what it types, to the program's keyboard queue;
+  // false for a key the quiz does not take.
+  function typeKey(code, key, modifierBits) {
+    // Not through ccall, which defers its answer while the program sleeps.
+    stringToUTF8(code, Module._quorvel_web_key_name(0), 32);
+    stringToUTF8(key, Module._quorvel_web_key_name(1), 32);
+    var packed = Module._quorvel_web_key(modifierBits);
+    if (packed < 0) {
+      return false;
+    }
+    push([kKinds.key, packed & 255, (packed >> 8) & 255, (packed >> 16) & 255, 0]);
+    return true;
+  }
+
   window.addEventListener('keydown', function(event) {
     unlockAudio();
-    // A key on the page's link is the link's.
-    if (ended || !Module.calledRun || event.target instanceof HTMLAnchorElement) {
+    // A key on the page's link is the link's; a key that composes text is the input method's.
+    if (ended || !Module.calledRun || event.target instanceof HTMLAnchorElement ||
+        event.isComposing) {
       return;
     }
-    // Not through ccall, which defers its answer while the program sleeps.
-    stringToUTF8(event.code, Module._quorvel_web_key_name(0), 32);
-    stringToUTF8(event.key, Module._quorvel_web_key_name(1), 32);
-    var packed = Module._quorvel_web_key(modifiers(event));
-    if (packed < 0) {
-      return;
+    keyboardSeen = true;
+    lastTouch = false;
+    showKeys();
+    // Virtual keyboards, input methods and synthetic events may name no physical key: the key is
+    // then the one that types the same on a PC.
+    var code = event.code && event.code !== 'Unidentified' ? event.code : codeOfKey(event.key);
+    if (typeKey(code, event.key, modifiers(event))) {
+      event.preventDefault();
     }
-    event.preventDefault();
-    push([kKinds.key, packed & 255, (packed >> 8) & 255, (packed >> 16) & 255, 0]);
   });
+  kKeys.forEach(function(entry) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = entry.key;
+    button.tabIndex = -1;
+    if (entry.wide) {
+      button.className = 'wide';
+    }
+    // The button never takes the focus, so that a real key never presses it too.
+    button.addEventListener('pointerdown', function(event) {
+      event.preventDefault();
+      unlockAudio();
+      lastTouch = event.pointerType !== 'mouse';
+    });
+    button.addEventListener('click', function() {
+      if (!ended && Module.calledRun) {
+        typeKey(entry.code, entry.key, 0);
+      }
+    });
+    keyRow.appendChild(button);
+  });
+
+  var fullScreen = document.getElementById('fullscreen');
+  var fullScreenLink = fullScreen.querySelector('a');
+  fullScreen.hidden = !document.fullscreenEnabled;
+  fullScreenLink.addEventListener('click', function(event) {
+    event.preventDefault();
+    // The keys typed next are the quiz's, not the link's.
+    fullScreenLink.blur();
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    document.documentElement.requestFullscreen({navigationUI: 'hide'}).then(function() {
+      // A phone shows the screen largest sideways; where the browser cannot lock, it stays.
+      if (window.matchMedia('(pointer: coarse)').matches && screen.orientation &&
+          screen.orientation.lock) {
+        screen.orientation.lock('landscape').catch(function() {});
+      }
+    }, function() {});
+  });
+  document.addEventListener('fullscreenchange', function() {
+    fullScreenLink.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    fit();
+  });
+
+  // After one visit the page loads and plays with no network. A page opened from a file has
+  // everything inside it already.
+  if (navigator.serviceWorker && /^https?:$/.test(window.location.protocol)) {
+    navigator.serviceWorker.register('quorvel-offline.js').catch(function() {});
+  }
+
   window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
   fit();
   showSound();
 
@@ -280,9 +464,14 @@ var QuorvelPage = (function() {
       return downloadBlob(
           name, new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'text/plain'}));
     },
+    keysWanted: function(wanted) {
+      keysWanted = wanted;
+      showKeys();
+    },
     end: function(line) {
       ended = true;
       queue.length = 0;
+      showKeys();
       canvas.style.cursor = 'default';
       endLine.textContent = line;
       endLine.hidden = false;

@@ -5,6 +5,7 @@ mergeInto(LibraryManager.library, {
   },
   quorvel_page_next_event: function(out) { return QuorvelPage.nextEvent(out); },
   quorvel_page_show: function(rgba, cells) { QuorvelPage.show(rgba, cells); },
+  quorvel_page_keys_wanted: function(wanted) { QuorvelPage.keysWanted(wanted); },
   quorvel_page_play: function(
       frequency, samples, count) { QuorvelPage.play(frequency, samples, count); },
   quorvel_page_print: function(text) { return QuorvelPage.print(UTF8ToString(text)); },

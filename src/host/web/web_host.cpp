@@ -2,9 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
-#include <chrono>
 #include <cstddef>
 
+#include "host/kit/wait_time.h"
 #include "host/web/page.h"
 #include "host/web/web_input.h"
 
@@ -16,6 +16,16 @@ constexpr const char* kFailedLine =
     "The quiz stopped after an error. Reload the page to play again.";
 
 constexpr int kEventNumbers = 5;
+
+// A pointer event of the page, its point and the canvas's size in numbers 1 to 4, through the
+// gate that every front end's mouse passes.
+void passMouse(kit::MouseGate& gate, MouseAction action, const double* event,
+               std::vector<InputEvent>& events) {
+  if (const std::optional<MouseEvent> passed =
+          gate.pass(canvasMouse(action, event[1], event[2], event[3], event[4]))) {
+    events.push_back(*passed);
+  }
+}
 
 }  // namespace
 
@@ -30,8 +40,7 @@ void WebHost::waitForEvents(std::optional<Clock::time_point> deadline,
     if (left <= Clock::duration::zero()) {
       return;
     }
-    // Rounded up: a timer that fires a little early would only cost another round.
-    timeoutMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    timeoutMs = kit::waitMilliseconds(left);
   }
   quorvel_page_wait(timeoutMs);
   takeEvents(events);
@@ -47,13 +56,13 @@ bool WebHost::takeEvents(std::vector<InputEvent>& events) {
         events.push_back(KeyEvent{number(1), number(2), number(3)});
         break;
       case PageEvent::press:
-        events.push_back(canvasMouse(MouseAction::press, event[1], event[2], event[3], event[4]));
+        passMouse(mouseGate_, MouseAction::press, event, events);
         break;
       case PageEvent::release:
-        events.push_back(canvasMouse(MouseAction::release, event[1], event[2], event[3], event[4]));
+        passMouse(mouseGate_, MouseAction::release, event, events);
         break;
       case PageEvent::motion:
-        events.push_back(canvasMouse(MouseAction::motion, event[1], event[2], event[3], event[4]));
+        passMouse(mouseGate_, MouseAction::motion, event, events);
         break;
     }
   }
@@ -61,6 +70,10 @@ bool WebHost::takeEvents(std::vector<InputEvent>& events) {
 }
 
 void WebHost::present(const Frame& frame) {
+  if (frame.keysWanted != keysWanted_) {
+    keysWanted_ = frame.keysWanted;
+    quorvel_page_keys_wanted(keysWanted_);
+  }
   const std::vector<std::uint8_t>& image = renderer_.render(frame);
   if (shown_ && !renderer_.changed()) {
     return;

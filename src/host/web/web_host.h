@@ -7,6 +7,7 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/event_source.h"
+#include "host/kit/mouse_gate.h"
 #include "host/screen.h"
 #include "host/text_mode/renderer.h"
 
@@ -31,8 +32,10 @@ class WebHost : public EventSource, public Display {
   bool takeEvents(std::vector<InputEvent>& events);
 
   const Clock& clock_;
+  kit::MouseGate mouseGate_;
   text_mode::Renderer renderer_;
   bool shown_ = false;
+  bool keysWanted_ = false;
   std::vector<std::uint8_t> cells_ = std::vector<std::uint8_t>(kScreenColumns * kScreenRows * 3);
 };
 

@@ -5,173 +5,200 @@
 #include <cstdint>
 #include <iterator>
 
-#include "host/code_page_437.h"
+#include "host/keyboard/pc_keys.h"
+#include "host/keyboard/usb_keys.h"
 #include "host/screen.h"
-#include "host/utf8_text.h"
+#include "host/text/utf8.h"
 
 namespace quorvel::host::web {
 namespace {
 
-struct KeyScan {
+using keyboard::HeldKeys;
+
+struct CodeUsage {
   std::string_view code;
-  std::uint8_t scanCode;
-  bool grey = false;  // sent with the extended prefix
+  int usbUsage;
 };
 
-// The PC's scan code of each key, by its browser name: the physical key, whatever the layout.
-constexpr KeyScan kScanCodes[] = {
-    {"Escape", 1},
-    {"Digit1", 2},
-    {"Digit2", 3},
-    {"Digit3", 4},
-    {"Digit4", 5},
-    {"Digit5", 6},
-    {"Digit6", 7},
-    {"Digit7", 8},
-    {"Digit8", 9},
-    {"Digit9", 10},
-    {"Digit0", 11},
-    {"Minus", 12},
-    {"Equal", 13},
-    {"Backspace", 14},
-    {"KeyQ", 16},
-    {"KeyW", 17},
-    {"KeyE", 18},
-    {"KeyR", 19},
-    {"KeyT", 20},
-    {"KeyY", 21},
-    {"KeyU", 22},
-    {"KeyI", 23},
-    {"KeyO", 24},
-    {"KeyP", 25},
-    {"BracketLeft", 26},
-    {"BracketRight", 27},
-    {"Enter", 28},
-    {"KeyA", 30},
-    {"KeyS", 31},
-    {"KeyD", 32},
-    {"KeyF", 33},
-    {"KeyG", 34},
-    {"KeyH", 35},
-    {"KeyJ", 36},
-    {"KeyK", 37},
-    {"KeyL", 38},
-    {"Semicolon", 39},
-    {"Quote", 40},
-    {"Backquote", 41},
-    {"Backslash", 43},
-    {"KeyZ", 44},
-    {"KeyX", 45},
-    {"KeyC", 46},
-    {"KeyV", 47},
-    {"KeyB", 48},
-    {"KeyN", 49},
-    {"KeyM", 50},
-    {"Comma", 51},
-    {"Period", 52},
-    {"Slash", 53},
-    {"NumpadMultiply", 55},
-    {"Space", 57},
-    {"Numpad7", 71},
-    {"Numpad8", 72},
-    {"Numpad9", 73},
-    {"NumpadSubtract", 74},
-    {"Numpad4", 75},
-    {"Numpad5", 76},
-    {"Numpad6", 77},
-    {"NumpadAdd", 78},
-    {"Numpad1", 79},
-    {"Numpad2", 80},
-    {"Numpad3", 81},
-    {"Numpad0", 82},
-    {"NumpadDecimal", 83},
-    {"IntlBackslash", 86},
-    {"NumpadEnter", 28, true},
-    {"NumpadDivide", 53, true},
+// The browser's name of each physical key, whatever the layout, as its USB usage: the keyboard's
+// table gives the PC's codes from there.
+constexpr CodeUsage kUsages[] = {
+    {"KeyA", 4},
+    {"KeyB", 5},
+    {"KeyC", 6},
+    {"KeyD", 7},
+    {"KeyE", 8},
+    {"KeyF", 9},
+    {"KeyG", 10},
+    {"KeyH", 11},
+    {"KeyI", 12},
+    {"KeyJ", 13},
+    {"KeyK", 14},
+    {"KeyL", 15},
+    {"KeyM", 16},
+    {"KeyN", 17},
+    {"KeyO", 18},
+    {"KeyP", 19},
+    {"KeyQ", 20},
+    {"KeyR", 21},
+    {"KeyS", 22},
+    {"KeyT", 23},
+    {"KeyU", 24},
+    {"KeyV", 25},
+    {"KeyW", 26},
+    {"KeyX", 27},
+    {"KeyY", 28},
+    {"KeyZ", 29},
+    {"Digit1", 30},
+    {"Digit2", 31},
+    {"Digit3", 32},
+    {"Digit4", 33},
+    {"Digit5", 34},
+    {"Digit6", 35},
+    {"Digit7", 36},
+    {"Digit8", 37},
+    {"Digit9", 38},
+    {"Digit0", 39},
+    {"Enter", 40},
+    {"Escape", 41},
+    {"Backspace", 42},
+    {"Tab", 43},
+    {"Space", 44},
+    {"Minus", 45},
+    {"Equal", 46},
+    {"BracketLeft", 47},
+    {"BracketRight", 48},
+    {"Backslash", 49},
+    {"Semicolon", 51},
+    {"Quote", 52},
+    {"Backquote", 53},
+    {"Comma", 54},
+    {"Period", 55},
+    {"Slash", 56},
+    {"CapsLock", 57},
+    {"F1", 58},
+    {"F2", 59},
+    {"F3", 60},
+    {"F4", 61},
+    {"F5", 62},
+    {"F6", 63},
+    {"F7", 64},
+    {"F8", 65},
+    {"F9", 66},
+    {"F10", 67},
+    {"F11", 68},
+    {"F12", 69},
+    {"PrintScreen", 70},
+    {"ScrollLock", 71},
+    {"Pause", 72},
+    {"Insert", 73},
+    {"Home", 74},
+    {"PageUp", 75},
+    {"Delete", 76},
+    {"End", 77},
+    {"PageDown", 78},
+    {"ArrowRight", 79},
+    {"ArrowLeft", 80},
+    {"ArrowDown", 81},
+    {"ArrowUp", 82},
+    {"NumLock", 83},
+    {"NumpadDivide", 84},
+    {"NumpadMultiply", 85},
+    {"NumpadSubtract", 86},
+    {"NumpadAdd", 87},
+    {"NumpadEnter", 88},
+    {"Numpad1", 89},
+    {"Numpad2", 90},
+    {"Numpad3", 91},
+    {"Numpad4", 92},
+    {"Numpad5", 93},
+    {"Numpad6", 94},
+    {"Numpad7", 95},
+    {"Numpad8", 96},
+    {"Numpad9", 97},
+    {"Numpad0", 98},
+    {"NumpadDecimal", 99},
+    {"IntlBackslash", 100},
 };
 
-const KeyScan* scanOf(std::string_view code) {
-  const auto found = std::find_if(std::begin(kScanCodes), std::end(kScanCodes),
-                                  [code](const KeyScan& entry) { return entry.code == code; });
-  return found == std::end(kScanCodes) ? nullptr : &*found;
+std::optional<int> usageOf(std::string_view code) {
+  const auto found = std::find_if(std::begin(kUsages), std::end(kUsages),
+                                  [code](const CodeUsage& entry) { return entry.code == code; });
+  if (found == std::end(kUsages)) {
+    return std::nullopt;
+  }
+  return found->usbUsage;
 }
 
-std::uint8_t shiftFlags(unsigned modifiers) {
-  std::uint8_t flags = 0;
-  const auto set = [&](unsigned bit, std::uint8_t flag) {
-    if ((modifiers & bit) != 0) {
-      flags |= flag;
-    }
-  };
-  set(modifier::kShift, shift::kShift);
-  set(modifier::kCtrl, shift::kCtrl);
-  set(modifier::kNumLock, shift::kNumLock);
-  set(modifier::kCapsLock, shift::kCapsLock);
-  return flags;
+HeldKeys heldOf(unsigned modifiers) {
+  return HeldKeys{.shift = (modifiers & modifier::kShift) != 0,
+                  .ctrl = (modifiers & modifier::kCtrl) != 0,
+                  .numLock = (modifiers & modifier::kNumLock) != 0,
+                  .capsLock = (modifiers & modifier::kCapsLock) != 0};
 }
 
-// The one character that `key` types, as a code page 437 code; nothing for a named key such as
-// "Shift", or a character the PC cannot show. Below 128 only ASCII types itself: the control
-// glyphs there are no key's character.
-std::optional<std::uint8_t> typedCharacter(std::string_view key) {
-  const std::vector<char32_t> points = codePoints(key);
+// The one character that `key` types; nothing for a named key such as "Shift".
+std::optional<char32_t> typedCharacter(std::string_view key) {
+  const std::vector<char32_t> points = text::codePoints(key);
   if (points.size() != 1) {
     return std::nullopt;
   }
-  const std::optional<std::uint8_t> code = codeForCharacter(points.front());
-  if (!code || (*code < 128 && (*code < ' ' || *code > '~'))) {
-    return std::nullopt;
-  }
-  return code;
+  return points.front();
 }
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kCtrlC = 3;
+// Below 128 only ASCII types itself: the control glyphs there are no key's character.
+bool isTypedText(const KeyEvent& key) {
+  return key.character >= 128 || (key.character >= ' ' && key.character <= '~');
+}
+
+// The browser's own shortcuts, which the page never takes, so that a player can still reload,
+// switch and close tabs, zoom, go full screen and open the developer tools: F5, F11, F12;
+// Ctrl with R, F5, Tab, the page keys, the digits (tab switching), W, T and N (which browsers do
+// not let a page have anyway), and with = + - 0 for the zoom; every Ctrl+Shift key (the
+// browser's second layer: reopened tabs, private windows, developer tools); and every key with
+// Alt or the system key (menus, back and forward, the desktop's shortcuts). Every other key goes
+// to the quiz's keyboard queue, as the PC keyboard would queue it in the window.
+bool keptByTheBrowser(std::string_view code, unsigned modifiers) {
+  if ((modifiers & (modifier::kAlt | modifier::kMeta)) != 0) {
+    return true;
+  }
+  if (code == "F5" || code == "F11" || code == "F12") {
+    return true;
+  }
+  if ((modifiers & modifier::kCtrl) == 0) {
+    return false;
+  }
+  if ((modifiers & modifier::kShift) != 0) {
+    return true;
+  }
+  constexpr std::string_view kCtrlShortcuts[] = {
+      "KeyR",     "KeyW",      "KeyT",           "KeyN",   "Tab",    "PageUp",
+      "PageDown", "Equal",     "Minus",          "Digit0", "Digit1", "Digit2",
+      "Digit3",   "Digit4",    "Digit5",         "Digit6", "Digit7", "Digit8",
+      "Digit9",   "NumpadAdd", "NumpadSubtract", "Numpad0"};
+  return std::find(std::begin(kCtrlShortcuts), std::end(kCtrlShortcuts), code) !=
+         std::end(kCtrlShortcuts);
+}
 
 }  // namespace
 
 std::optional<KeyEvent> dosKey(std::string_view code, std::string_view key, unsigned modifiers) {
-  // Alt and the system key belong to the browser and the desktop; the quiz reads neither.
-  if ((modifiers & (modifier::kAlt | modifier::kMeta)) != 0) {
+  if (keptByTheBrowser(code, modifiers)) {
     return std::nullopt;
   }
-  const std::uint8_t flags = shiftFlags(modifiers);
-  const bool ctrl = (modifiers & modifier::kCtrl) != 0;
-  // Ctrl+Break is Ctrl with Pause, the grey key; the older keyboards' break is Ctrl+Scroll Lock.
-  if (code == "Pause" || code == "ScrollLock") {
-    if (!ctrl) {
-      return std::nullopt;
+  const std::optional<int> usbUsage = usageOf(code);
+  const HeldKeys held = heldOf(modifiers);
+  if (usbUsage) {
+    if (const std::optional<KeyEvent> pressed = keyboard::keyDown(*usbUsage, held)) {
+      return pressed;
     }
-    const std::uint8_t prefix = code == "Pause" ? shift::kExtended : 0;
-    return KeyEvent{0, scan::kScrollLock, static_cast<std::uint8_t>(flags | prefix)};
   }
-  const KeyScan* const scan = scanOf(code);
-  if (scan == nullptr) {
-    return std::nullopt;
-  }
-  const auto keystroke = [&](std::uint8_t character) {
-    return KeyEvent{character, scan->scanCode,
-                    static_cast<std::uint8_t>(flags | (scan->grey ? shift::kExtended : 0))};
-  };
-  if (ctrl) {
-    // Of the Ctrl keys only Ctrl+C means something to the quiz; the browser keeps the others.
-    return scan->scanCode == scan::kC ? std::optional(keystroke(kCtrlC)) : std::nullopt;
-  }
-  if (key == "Enter") {
-    return keystroke(kEnter);
-  }
-  if (key == "Escape") {
-    return keystroke(kEscape);
-  }
-  if (key == "Backspace") {
-    return keystroke(kBackspace);
-  }
-  if (const std::optional<std::uint8_t> character = typedCharacter(key)) {
-    return keystroke(*character);
-  }
-  return std::nullopt;
+  // A key that types a character; with no physical key named (a virtual keyboard or an input
+  // method), it comes without a scan code, as in the window.
+  const std::optional<char32_t> character = typedCharacter(key);
+  const std::optional<KeyEvent> typed =
+      character ? keyboard::textKey(*character, usbUsage.value_or(0), held) : std::nullopt;
+  return typed && isTypedText(*typed) ? typed : std::nullopt;
 }
 
 MouseEvent canvasMouse(MouseAction action, double x, double y, double width, double height) {

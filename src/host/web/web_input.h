@@ -18,8 +18,9 @@ inline constexpr unsigned kCapsLock = 32;
 }  // namespace modifier
 
 // A browser key event (its `code`, the physical key, and its `key`, what it types) as the
-// keystroke a PC keyboard reports. Nothing for keys the quiz has no use for: the page leaves
-// those to the browser, so its own shortcuts keep working.
+// keystroke a PC keyboard reports, as the window queues it. Nothing for the browser's own
+// shortcuts (reload, tabs, zoom, full screen, developer tools, Alt and the system key), which the
+// page leaves to the browser, and nothing for a key that a PC queues nothing for.
 std::optional<KeyEvent> dosKey(std::string_view code, std::string_view key, unsigned modifiers);
 
 // The cell under a point of the screen's box on the page (`width` by `height`, the point counted

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/printer/cp437.h"
+#include "host/text/cp437.h"
 #include "host/web/page.h"
 
 namespace quorvel::host::web {
@@ -14,7 +14,7 @@ class WebPrintJob : public PrintJob {
   void write(std::string_view bytes) override { bytes_ += bytes; }
 
   void finish() override {
-    if (!quorvel_page_print(printer::cp437ToUtf8(bytes_).c_str())) {
+    if (!quorvel_page_print(text::cp437ToUtf8(bytes_).c_str())) {
       throw PrinterFailure(PrinterFailureKind::deviceMissing,
                            "the page can neither print nor offer a download");
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/audio/playout_timer.h"
 #include "host/audio/square_wave.h"
 #include "host/clock.h"
 #include "host/speaker.h"
@@ -20,7 +21,7 @@ class WebSpeaker : public Speaker {
   Clock::duration stillToPlay() const override { return timer_.stillToPlay(); }
 
  private:
-  PlayoutTimer timer_;
+  audio::PlayoutTimer timer_;
   audio::SquareWave wave_;
   std::vector<std::int16_t> samples_;
 };
