@@ -144,7 +144,7 @@ def phone(png, site):
             browser_test.emulate_phone(driver, 844, 390, 3)
             page = browser_test.Page(driver, url)
             page.tap(browser_test.NEXT)
-            page.tap(browser_test.ANSWER['a'])
+            page.tap(browser_test.ANSWER['b'])
             page.tap(browser_test.JUMP)
             page.tap_key('1')
             page.tap_key('2')
