@@ -17,11 +17,11 @@ var QuorvelPage = (function() {
   var kRestAfterMs = 2000;
   var kKinds = {key: 1, press: 2, release: 3, motion: 4};
   // The keys that the prompts take, offered on the page to a player without a keyboard: each
-  // types as the real key does.
+  // types as the real key does, placed on the keyboard by the program as a key that names no
+  // physical key is.
   var kKeys = '1234567890.,-pf'.split('').map(function(key) {
-    return {key: key, code: codeOfKey(key)};
-  }).concat([{key: 'Backspace', code: 'Backspace', wide: true},
-             {key: 'Enter', code: 'Enter', wide: true}]);
+    return {key: key};
+  }).concat([{key: 'Backspace', wide: true}, {key: 'Enter', wide: true}]);
 
   var canvas = document.getElementById('screen');
   var context2d = canvas.getContext('2d', {alpha: false});
@@ -41,31 +41,6 @@ var QuorvelPage = (function() {
   var printFrame = null;
   var resting = false;
   var restTimer = null;
-
-  // The physical key of the US layout that types `key`, or the empty text.
-  function codeOfKey(key) {
-    var named = {Enter: 'Enter', Backspace: 'Backspace', Escape: 'Escape', ' ': 'Space'};
-    if (named[key]) {
-      return named[key];
-    }
-    var digit = '0123456789'.indexOf(key) + 1 || ')!@#$%^&*('.indexOf(key) + 1;
-    if (digit) {
-      return 'Digit' + (digit - 1);
-    }
-    if (/^[a-zA-Z]$/.test(key)) {
-      return 'Key' + key.toUpperCase();
-    }
-    var punctuation = {
-      Minus: '-_', Equal: '=+', BracketLeft: '[{', BracketRight: ']}', Backslash: '\\|',
-      Semicolon: ';:', Quote: '\'"', Backquote: '`~', Comma: ',<', Period: '.>', Slash: '/?'
-    };
-    for (var code in punctuation) {
-      if (key.length === 1 && punctuation[code].indexOf(key) >= 0) {
-        return code;
-      }
-    }
-    return '';
-  }
 
   // Whole device-pixel scales where one fills this much of the room; any scale below that.
   var kWholeShare = 0.9;
@@ -281,10 +256,8 @@ var QuorvelPage = (function() {
     keyboardSeen = true;
     lastTouch = false;
     showKeys();
-    // Virtual keyboards, input methods and synthetic events may name no physical key: the key is
-    // then the one that types the same on a PC.
-    var code = event.code && event.code !== 'Unidentified' ? event.code : codeOfKey(event.key);
-    if (typeKey(code, event.key, modifiers(event))) {
+    // A key that names no physical key is the program's to place, as the key row's are.
+    if (typeKey(event.code || '', event.key, modifiers(event))) {
       event.preventDefault();
     }
   });
@@ -304,7 +277,7 @@ var QuorvelPage = (function() {
     });
     button.addEventListener('click', function() {
       if (!ended && Module.calledRun) {
-        typeKey(entry.code, entry.key, 0);
+        typeKey('', entry.key, 0);
       }
     });
     keyRow.appendChild(button);

@@ -130,6 +130,33 @@ std::optional<int> usageOf(std::string_view code) {
   return found->usbUsage;
 }
 
+// The browser's name of the physical key with that USB usage; empty for one the page has no name
+// for.
+std::string_view codeOf(int usbUsage) {
+  const auto found =
+      std::find_if(std::begin(kUsages), std::end(kUsages),
+                   [usbUsage](const CodeUsage& entry) { return entry.usbUsage == usbUsage; });
+  return found == std::end(kUsages) ? std::string_view{} : found->code;
+}
+
+// The physical key of an event. Virtual keyboards, input methods and synthetic events may name
+// none: the key is then Enter, Backspace or Escape by its name, or the key of the US layout that
+// types the same character, as a terminal's characters are read.
+std::string_view physicalCode(std::string_view code, std::string_view key) {
+  if (!code.empty() && code != "Unidentified") {
+    return code;
+  }
+  if (key == "Enter" || key == "Backspace" || key == "Escape") {
+    return key;
+  }
+  if (key.size() != 1) {
+    return {};
+  }
+  const std::optional<keyboard::TypingKey> typing =
+      keyboard::usKeyOf(static_cast<std::uint8_t>(key.front()));
+  return typing ? codeOf(typing->usbUsage) : std::string_view{};
+}
+
 HeldKeys heldOf(unsigned modifiers) {
   return HeldKeys{.shift = (modifiers & modifier::kShift) != 0,
                   .ctrl = (modifiers & modifier::kCtrl) != 0,
@@ -182,7 +209,9 @@ bool keptByTheBrowser(std::string_view code, unsigned modifiers) {
 
 }  // namespace
 
-std::optional<KeyEvent> dosKey(std::string_view code, std::string_view key, unsigned modifiers) {
+std::optional<KeyEvent> dosKey(std::string_view eventCode, std::string_view key,
+                               unsigned modifiers) {
+  const std::string_view code = physicalCode(eventCode, key);
   if (keptByTheBrowser(code, modifiers)) {
     return std::nullopt;
   }

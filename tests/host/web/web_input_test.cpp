@@ -122,6 +122,12 @@ TEST(DosKey, LeavesTheBrowsersOwnShortcutsToIt) {
 TEST(DosKey, TypesACharacterWithoutAPhysicalKeyAsTheWindowDoes) {
   // An input method names no key: the character comes without a scan code.
   EXPECT_EQ(dosKey("", "\xC3\xA9", 0), (KeyEvent{130, 0, 0}));
+  // Nor a key of the US layout: it stands for the key that types the same there.
+  EXPECT_EQ(dosKey("", "8", 0), (KeyEvent{'8', 9, 0}));
+  EXPECT_EQ(dosKey("Unidentified", "f", 0), (KeyEvent{'f', 33, 0}));
+  EXPECT_EQ(dosKey("", "Enter", 0), (KeyEvent{13, 28, 0}));
+  EXPECT_EQ(dosKey("", "Escape", 0), (KeyEvent{27, 1, 0}));
+  EXPECT_EQ(dosKey("", "Backspace", 0), (KeyEvent{8, 14, 0}));
   EXPECT_EQ(dosKey("", "Dead", 0), std::nullopt);
 }
 
