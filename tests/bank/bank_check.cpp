@@ -230,6 +230,19 @@ class RecordInspector {
     }
     inspectInnerRuns(kField, text, layout.length > 1 ? &layout : nullptr, nullptr);
     inspectCut(kField, text, kExplanationColumn);
+    inspectLastColumn(text);
+  }
+
+  // Leaving an answer blanks columns 1 to 79 of the explanation rows only, so a word that ends
+  // in column 80 would stay there, beside every later explanation.
+  void inspectLastColumn(std::string_view text) {
+    for (std::size_t end = kExplanationRow; end <= text.size(); end += kExplanationRow) {
+      if (text[end - 1] != ' ' && (end == text.size() || text[end] == ' ')) {
+        problem("explanation", "character " + std::to_string(end) +
+                                   " ends a word in column 80, which leaving the answer "
+                                   "never blanks");
+      }
+    }
   }
 
   // The blanks where the first row ends: a run up to character 80 or 81 moves the next word

@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
             "WordCutAtColumn80", 5,
             [](QuestionRecord& r) { r.explanation = std::string(75, 'x') + " overruns the edge."; },
             "record 5 (number 5), explanation: the word at character 80 is cut"},
+        BrokenRecord{"WordEndingInColumn80", 5,
+                     [](QuestionRecord& r) { r.explanation = std::string(75, 'x') + " end."; },
+                     "record 5 (number 5), explanation: character 80 ends a word in column 80"},
         BrokenRecord{"LongQuestionWithoutItsRun", 5,
                      [](QuestionRecord& r) {
                        r.question = std::string(74, 'q') + " " + std::string(15, 'r') + "?";
