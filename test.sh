@@ -64,7 +64,8 @@ if grep -q 'warning:' "$release_log"; then
 fi
 rm -f "$release"/quorvel_*.deb
 (cd "$release" && cpack -G DEB >/dev/null)
-lintian_tags=$(lintian --fail-on error,warning --display-info "$release"/quorvel_*.deb)
+# Every finding is printed and judged below; lintian fails the run only when it cannot check.
+lintian_tags=$(lintian --fail-on none --display-info "$release"/quorvel_*.deb)
 printf '%s\n' "$lintian_tags"
 if printf '%s\n' "$lintian_tags" | grep -v '^$' |
   grep -qv '^I: quorvel: spelling-error-in-binary sucessfully successfully '; then

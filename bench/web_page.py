@@ -67,9 +67,10 @@ def measure(site):
     total = total_gzipped = 0
     for name in PAGE_FILES:
         data = (site / name).read_bytes()
+        gzipped = len(gzip.compress(data, 9))
         total += len(data)
-        total_gzipped += len(gzip.compress(data, 9))
-        print(f'  {name}: {len(data)} bytes, {len(gzip.compress(data, 9))} gzipped')
+        total_gzipped += gzipped
+        print(f'  {name}: {len(data)} bytes, {gzipped} gzipped')
     print(f'  the page, all of these: {total} bytes, {total_gzipped} gzipped')
     single = (site.parent / 'quorvel.html').read_bytes()
     print(f'  the single file quorvel.html: {len(single)} bytes, '

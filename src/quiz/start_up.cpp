@@ -40,7 +40,7 @@ struct BreakKeyTrap {
 // a lock on. Ctrl+C without a lock is left to its ordinary handling.
 namespace shift = host::keyboard::shift;
 namespace scan = host::keyboard::scan;
-constexpr std::uint8_t kCtrlBreak = shift::kCtrl | shift::kExtended;
+constexpr std::uint8_t kCtrlBreak = host::keyboard::kBreakKey.shiftFlags;
 constexpr std::array<BreakKeyTrap, 9> kBreakKeyTraps{{
     {15, kCtrlBreak | shift::kNumLock | shift::kCapsLock, scan::kScrollLock},
     {16, kCtrlBreak, scan::kScrollLock},

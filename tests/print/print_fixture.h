@@ -61,7 +61,7 @@ inline std::vector<std::string> crLfLines(std::string_view bytes) {
 struct CaseName {
   template <class Case>
   std::string operator()(const ::testing::TestParamInfo<Case>& test) const {
-    return test.param.name;
+    return std::string(test.param.name);
   }
 };
 

@@ -21,6 +21,10 @@ inline constexpr int kBackspace = 42;
 inline constexpr int kTab = 43;
 inline constexpr int kCapsLock = 57;
 inline constexpr int kF1 = 58;  // to F12 at 69
+// Function key `number`, 1 to 12.
+constexpr int functionKey(int number) {
+  return kF1 + number - 1;
+}
 inline constexpr int kScrollLock = 71;
 inline constexpr int kPause = 72;
 inline constexpr int kInsert = 73;

@@ -78,17 +78,17 @@ std::optional<int> tildeKey(int number) {
     case 13:
     case 14:
     case 15:
-      return usage::kF1 + number - 11;
+      return usage::functionKey(number - 10);
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return usage::kF1 + 5 + number - 17;
+      return usage::functionKey(number - 11);
     case 23:
-      return usage::kF1 + 10;
+      return usage::functionKey(11);
     case 24:
-      return usage::kF1 + 11;
+      return usage::functionKey(12);
     default:
       return std::nullopt;
   }
@@ -110,13 +110,13 @@ std::optional<int> letterKey(char final) {
     case 'F':
       return usage::kEnd;
     case 'P':
-      return usage::kF1;
+      return usage::functionKey(1);
     case 'Q':
-      return usage::kF1 + 1;
+      return usage::functionKey(2);
     case 'R':
-      return usage::kF1 + 2;
+      return usage::functionKey(3);
     case 'S':
-      return usage::kF1 + 3;
+      return usage::functionKey(4);
     default:
       return std::nullopt;
   }
@@ -316,7 +316,7 @@ std::size_t InputDecoder::decodeCsi(std::string_view in, std::vector<TerminalInp
       return 0;
     }
     if (in[3] >= 'A' && in[3] <= 'E') {
-      pushKey(usage::kF1 + in[3] - 'A', 1, out);
+      pushKey(usage::functionKey(1 + in[3] - 'A'), 1, out);
     }
     return 4;
   }

@@ -22,6 +22,7 @@
 #include "print/fixture_bank.h"
 #include "print/print_fixture.h"
 #include "print/printing.h"
+#include "support/file_links.h"
 #include "support/file_size_limit.h"
 
 namespace quorvel::host::printer {
@@ -32,6 +33,8 @@ namespace {
 
 using quorvel::testing::crLfLines;
 using quorvel::testing::fileText;
+using quorvel::testing::hardLink;
+using quorvel::testing::symbolicLink;
 using quorvel::testing::TemporaryFolder;
 
 // The C library's own table of code page 437, to hold ours against.
@@ -294,9 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Waits, LpWaitWoken,
                                            WakeCase{"writingGoesOn", 1 << 20, false},
                                            WakeCase{"finishingEnds", 6, true},
                                            WakeCase{"finishingGoesOn", 6, false}),
-                         [](const ::testing::TestParamInfo<WakeCase>& example) {
-                           return std::string(example.param.name);
-                         });
+                         quorvel::testing::CaseName());
 
 // --printer auto: the default queue where lpstat names one, else the file that stands for LPT1.
 
@@ -353,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
         AutoCase{"NoDestinations", "echo 'lpstat: No destinations added.' >&2\nexit 1\n", false},
         AutoCase{"NoAnswerInTime", "exec sleep 60\n", false, std::chrono::milliseconds(100)},
         AutoCase{"NoLpstat", std::nullopt, false}),
-    [](const auto& example) { return example.param.name; });
+    quorvel::testing::CaseName());
 
 // A run that prints nothing asks nothing and has no file to tell of.
 TEST_F(StandInLp, AutoPrinterWithoutAJobAsksNothing) {
@@ -398,19 +399,12 @@ TEST_P(LinkedPrintFile, IsWrittenThroughOnlyWhenThePlayerNamedIt) {
   EXPECT_EQ(printer->fileWritten(), std::nullopt);
 }
 
-void symbolicLink(const std::filesystem::path& target, const std::filesystem::path& link) {
-  std::filesystem::create_symlink(target, link);
-}
-void hardLink(const std::filesystem::path& target, const std::filesystem::path& link) {
-  std::filesystem::create_hard_link(target, link);
-}
-
 INSTANTIATE_TEST_SUITE_P(Printers, LinkedPrintFile,
                          ::testing::Values(LinkCase{"SymbolicAtTheStandIn", symbolicLink, false},
                                            LinkCase{"HardAtTheStandIn", hardLink, false},
                                            LinkCase{"SymbolicAtANamedPath", symbolicLink, true},
                                            LinkCase{"HardAtANamedPath", hardLink, true}),
-                         [](const auto& example) { return example.param.name; });
+                         quorvel::testing::CaseName());
 
 // The stand-in file is told of at the end only when a job went into it whole.
 
@@ -452,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(Printers, StandInFileJobs,
                                            FileJobsCase{"FailedPartWay", {100}, false},
                                            FileJobsCase{"Abandoned", {0}, false},
                                            FileJobsCase{"WholeThenFailed", {8, 100}, true}),
-                         [](const auto& example) { return example.param.name; });
+                         quorvel::testing::CaseName());
 
 // The printer choice of the command line.
 

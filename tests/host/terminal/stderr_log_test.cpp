@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "support/file_links.h"
 #include "support/temporary_folder.h"
 
 namespace quorvel::host::terminal {
@@ -105,14 +106,12 @@ TEST_P(LogLinks, AreNeverWrittenThrough) {
   EXPECT_EQ(fileText(folder.path() / "victim"), "someone's file");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StderrLog, LogLinks,
-    ::testing::Values(
-        LinkCase{"Symbolic", [](const fs::path& target,
-                                const fs::path& link) { fs::create_symlink(target, link); }},
-        LinkCase{"Hard", [](const fs::path& target,
-                            const fs::path& link) { fs::create_hard_link(target, link); }}),
-    [](const ::testing::TestParamInfo<LinkCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(StderrLog, LogLinks,
+                         ::testing::Values(LinkCase{"Symbolic", quorvel::testing::symbolicLink},
+                                           LinkCase{"Hard", quorvel::testing::hardLink}),
+                         [](const ::testing::TestParamInfo<LinkCase>& test) {
+                           return std::string(test.param.name);
+                         });
 
 TEST_F(StderrLogTest, RefusesAFolderThatIsALink) {
   fs::create_directories(folder.path() / "elsewhere");

@@ -487,6 +487,20 @@ void standInCommands(const Pane& pane, const std::string& lpstat, const std::str
   }
 }
 
+// The quiz with the print system's stand-ins first on its PATH, once standInCommands has put
+// them in place: the pane's script waits for them.
+std::string quizWithStandIns() {
+  return "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz();
+}
+
+// A key ends the printer's error message, and "exit" at its place ends the game, though it is
+// not drawn.
+void dismissErrorAndExit(const Pane& pane) {
+  pane.type("x");
+  pane.type(clickAt(22, 74));
+  EXPECT_EQ(pane.exitStatus(), 0);
+}
+
 // From the introduction to an answered first question, then "copy".
 void answerAndCopy(const Pane& pane) {
   ASSERT_TRUE(pane.shows("Q U O R V E L")) << pane.screen();
@@ -500,8 +514,7 @@ void answerAndCopy(const Pane& pane) {
 TEST_F(TerminalSession, WithoutAPrintQueuePrintsToTheLpt1FileAndSaysWhereAtTheEnd) {
   // The stand-ins go in before the program starts: the pane's script waits for them. The window
   // is wide enough for the whole path on one line.
-  Pane pane("lpt1file", 160, 25,
-            "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz());
+  Pane pane("lpt1file", 160, 25, quizWithStandIns());
   standInCommands(pane, "echo 'no system default destination'\n", "exit 9\n");
   answerAndCopy(pane);
   const fs::path lpt1 = pane.folder() / "data" / "quorvel" / "lpt1.txt";
@@ -516,17 +529,13 @@ TEST_F(TerminalSession, WithoutAPrintQueuePrintsToTheLpt1FileAndSaysWhereAtTheEn
 }
 
 TEST_F(TerminalSession, KeepsWhatLpSaysWhenItFailsInTheLog) {
-  Pane pane("lpfails", 80, 25,
-            "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz());
+  Pane pane("lpfails", 80, 25, quizWithStandIns());
   standInCommands(pane, "echo 'system default destination: office'\n",
                   "cat > /dev/null\necho 'lp: the office printer is out of toner' >&2\nexit 1\n");
   answerAndCopy(pane);
   ASSERT_TRUE(pane.shows("PRINTER ERROR - ONLY PRINTS ON LPT1")) << pane.screen();
   EXPECT_EQ(pane.screen().find("toner"), std::string::npos) << pane.screen();
-  // A key ends the message; "exit" works at its place though it is not drawn.
-  pane.type("x");
-  pane.type(clickAt(22, 74));
-  EXPECT_EQ(pane.exitStatus(), 0);
+  dismissErrorAndExit(pane);
   EXPECT_NE(readFile(pane.folder() / "state" / "quorvel" / "quorvel.log")
                 .find("lp: the office printer is out of toner"),
             std::string::npos);
@@ -578,9 +587,7 @@ TEST_F(TerminalSession, APrinterWhoseReaderQuitsIsAPrinterFailure) {
   ASSERT_TRUE(eventually([&] { return holdsOpen(program, printer.path()); }));
   printer.quit();
   EXPECT_TRUE(pane.shows("PRINTER ERROR - ONLY PRINTS ON LPT1")) << pane.screen();
-  pane.type("x");
-  pane.type(clickAt(22, 74));
-  EXPECT_EQ(pane.exitStatus(), 0);
+  dismissErrorAndExit(pane);
   expectTerminalGivenBack(pane);
 }
 
@@ -621,8 +628,7 @@ class EndedWhilePrinting : public TerminalSession,
 // time-out of 30 s; a signal that ends the game does so long before, and abandons the job.
 TEST_P(EndedWhilePrinting, AtOnceAbandoningTheJob) {
   Pane pane(std::string("stuckprinter-") + GetParam().name, 80, 25,
-            "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz() +
-                " --printer " + GetParam().printer);
+            quizWithStandIns() + " --printer " + GetParam().printer);
   StuckFifo fifo(pane.folder() / "printer.fifo");
   ASSERT_TRUE(fifo.ready());
   // The copy fits into the pipe to lp, which reads none of it: the game waits for lp to end.
@@ -663,17 +669,13 @@ class Lpt1FileTakingNoWholeCopy : public TerminalSession,
 // A link at the game's own file is refused, and a file that stops taking the copy part way (as
 // on a full disk) is not told of at the end: either way the copy is a printer failure.
 TEST_P(Lpt1FileTakingNoWholeCopy, IsAPrinterErrorAndNotToldOf) {
-  Pane pane(std::string("lpt1-") + GetParam().name, 160, 25,
-            "while [ ! -x bin/lp ]; do sleep 0.05; done; PATH=\"$PWD/bin:$PATH\" " + quiz(),
-            "xterm-256color",
+  Pane pane(std::string("lpt1-") + GetParam().name, 160, 25, quizWithStandIns(), "xterm-256color",
             std::string("mkdir -p data/quorvel\necho \"someone's file\" > victim\n") +
                 GetParam().shellLines);
   standInCommands(pane, "echo 'no system default destination'\n", "exit 9\n");
   answerAndCopy(pane);
   ASSERT_TRUE(pane.shows("PRINTER ERROR - ONLY PRINTS ON LPT1")) << pane.screen();
-  pane.type("x");
-  pane.type(clickAt(22, 74));
-  EXPECT_EQ(pane.exitStatus(), 0);
+  dismissErrorAndExit(pane);
   EXPECT_EQ(pane.screen().find("appended"), std::string::npos) << pane.screen();
   EXPECT_EQ(readFile(pane.folder() / "victim"), "someone's file\n");
   const std::string written = readFile(pane.folder() / "data" / "quorvel" / "lpt1.txt");

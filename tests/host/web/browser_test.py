@@ -15,6 +15,7 @@ import http.server
 import os
 import pathlib
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -26,6 +27,9 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / 'tools'))
+from serve_site import SiteHandler  # noqa: E402  (the server ./play.sh --web runs)
+
 TIMEOUT = 60  # seconds for any one condition; the longest sound of the run takes a few
 POLL = 0.02
 
@@ -35,19 +39,11 @@ ANSWER = {'a': (4, 4), 'b': (7, 4), 'c': (10, 4), 'd': (13, 4)}
 
 
 def serve(site):
-    """A plain static server on a free port of the loopback."""
-    handler = functools.partial(QuietHandler, directory=str(site))
+    """The page's own server (that of ./play.sh --web) on a free port of the loopback."""
+    handler = functools.partial(SiteHandler, directory=str(site))
     server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.wasm': 'application/wasm', '.js': 'text/javascript'}
-
-    def log_message(self, *args):
-        pass
 
 
 def start_browser(profile, width=1600, height=1300):
