@@ -58,8 +58,11 @@ def wait_for(condition, what, patience=PATIENCE):
 
 
 def run(*command, env=None, check=True):
-    done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          text=True, timeout=PATIENCE)
+    try:
+        done = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True, timeout=PATIENCE)
+    except subprocess.TimeoutExpired:
+        raise Failure(" ".join(command) + " did not end") from None
     if check and done.returncode != 0:
         raise Failure(" ".join(command) + " failed: " + done.stderr.strip())
     return done
@@ -376,12 +379,16 @@ def play_to_the_end(game):
             return answered
 
 
-def finish(game):
-    game.compare("closing")
+def exit_game(game):
     game.click("exit")
     status = game.wait_end()
     if status != 0:
         raise Failure(f"exit ended the program with status {status}")
+
+
+def finish(game):
+    game.compare("closing")
+    exit_game(game)
 
 
 def whole_game(desktop, tools, folder):
@@ -544,12 +551,7 @@ def no_display(desktop, tools, folder):
                 env.pop(variable, None)
             else:
                 env[variable] = value
-        try:
-            done = subprocess.run([tools.program, *arguments], env=env, stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                  timeout=PATIENCE)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{name}: the program did not end") from None
+        done = run(tools.program, *arguments, env=env, check=False)
         if (done.returncode, done.stdout, done.stderr) != (status, stdout, stderr):
             raise Failure(f"{name}: status {done.returncode}, output {done.stdout!r}, standard "
                           f"error {done.stderr!r}; wanted {status}, {stdout!r}, {stderr!r}")
@@ -565,10 +567,7 @@ def library_messages(desktop, tools, folder):
                 {"SDL_AUDIODRIVER": "alsa", "ALSA_CARD": "quorvel-no-such-card"})
     try:
         game.wait_shows("Use the mouse for all commands.")
-        game.click("exit")
-        status = game.wait_end()
-        if status != 0:
-            raise Failure(f"exit ended the program with status {status}")
+        exit_game(game)
     finally:
         game.stop()
     with open(os.path.join(folder, "library-messages-stderr.txt")) as stderr:

@@ -36,6 +36,8 @@ POLL = 0.02
 # The buttons' cells: one inside each, row then column.
 NEXT, EXIT, JUMP, BEEP, COPY = (22, 4), (22, 72), (22, 62), (16, 72), (22, 52)
 ANSWER = {'a': (4, 4), 'b': (7, 4), 'c': (10, 4), 'd': (13, 4)}
+# The native twin's script lines of the keys that are named rather than typed.
+SCRIPT_KEYS = {'Enter': 'enter', 'Backspace': 'backspace', 'Escape': 'escape'}
 
 
 def serve(site):
@@ -171,17 +173,20 @@ class Page:
             '}'
             'return btoa(text);'))
 
+    def touch(self, point):
+        """A finger put down at a point of the page and lifted again."""
+        for kind, points in (('touchStart', [point]), ('touchEnd', [])):
+            self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                        {'type': kind, 'touchPoints': points})
+
     def tap(self, cell):
         """A finger's tap on the cell."""
         row, column = cell
         box = self.driver.execute_script(
             'var b = document.getElementById("screen").getBoundingClientRect();'
             'return [b.left, b.top, b.width, b.height];')
-        point = {'x': box[0] + box[2] * (column - 0.5) / 80,
-                 'y': box[1] + box[3] * (row - 0.5) / 25}
-        for kind, points in (('touchStart', [point]), ('touchEnd', [])):
-            self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
-                                        {'type': kind, 'touchPoints': points})
+        self.touch({'x': box[0] + box[2] * (column - 0.5) / 80,
+                    'y': box[1] + box[3] * (row - 0.5) / 25})
         self.script.append(f'click {row} {column}')
         self.wait_idle()
 
@@ -196,11 +201,8 @@ class Page:
     def tap_key(self, name):
         """A finger's tap on the key row's key of that name."""
         box = self.key_buttons()[name]
-        point = {'x': box['x'] + box['width'] / 2, 'y': box['y'] + box['height'] / 2}
-        for kind, points in (('touchStart', [point]), ('touchEnd', [])):
-            self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
-                                        {'type': kind, 'touchPoints': points})
-        self.script.append({'Enter': 'enter', 'Backspace': 'backspace'}.get(name, f'type {name}'))
+        self.touch({'x': box['x'] + box['width'] / 2, 'y': box['y'] + box['height'] / 2})
+        self.script.append(SCRIPT_KEYS.get(name, f'type {name}'))
         self.wait_idle()
 
     def press_unnamed(self, key, text=''):
@@ -209,8 +211,7 @@ class Page:
         for kind in ('keyDown', 'keyUp'):
             self.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
                 'type': kind, 'key': key, 'code': '', 'text': text if kind == 'keyDown' else ''})
-        self.script.append({'Enter': 'enter', 'Backspace': 'backspace',
-                            'Escape': 'escape'}.get(key, f'type {key}'))
+        self.script.append(SCRIPT_KEYS.get(key, f'type {key}'))
         self.wait_idle()
 
     def screen_box(self):
@@ -338,9 +339,7 @@ class BrowserTest(unittest.TestCase):
                 previous = tones[index - 1]
                 self.assertEqual(tones[index][2], previous[2] + previous[1], f'tone {index}')
 
-        exported = self.downloads / 'quorvel.txt'
-        self.wait_for_file(exported)
-        self.assertEqual(exported.read_bytes(), (twin / 'c' / 'temp' / 'quorvel.txt').read_bytes())
+        self.assert_native_export(twin)
         printed = page.hook('printed')
         self.assertEqual(len(printed), 2)
         for index, text in enumerate(printed):
@@ -570,9 +569,7 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(page.text(10, 1, 49), 'Printed to file sucessfully (look under c:\\temp).')
         self.assertFalse(page.keys_shown())
         twin = self.native_twin(page.script)
-        exported = self.downloads / 'quorvel.txt'
-        self.wait_for_file(exported)
-        self.assertEqual(exported.read_bytes(), (twin / 'c' / 'temp' / 'quorvel.txt').read_bytes())
+        self.assert_native_export(twin)
         self.assert_native_cells(page, twin)
         self.assertEqual(page.errors(), [])
 
@@ -624,15 +621,19 @@ class BrowserTest(unittest.TestCase):
         page.enter()
         self.assertEqual(page.text(10, 1, 49), 'Printed to file sucessfully (look under c:\\temp).')
         twin = self.native_twin(page.script)
-        exported = self.downloads / 'quorvel.txt'
-        self.wait_for_file(exported)
-        self.assertEqual(exported.read_bytes(), (twin / 'c' / 'temp' / 'quorvel.txt').read_bytes())
+        self.assert_native_export(twin)
         self.assertEqual(page.hook('printed'), [(twin / 'printed-0.txt').read_bytes().decode()])
         native_tones = [line.split()[:2] for line in (twin / 'tones.txt').read_text().splitlines()]
         self.assertEqual([[str(f), str(n)] for f, n, *_ in page.hook('tones')], native_tones)
         self.assertEqual(self.driver.execute_script(
             'return performance.getEntriesByType("resource").length;'), 0, 'nothing loaded')
         self.assertEqual(page.errors(), [])
+
+    def assert_native_export(self, twin):
+        """The page's download of the questions, byte for byte the native run's export."""
+        exported = self.downloads / 'quorvel.txt'
+        self.wait_for_file(exported)
+        self.assertEqual(exported.read_bytes(), (twin / 'c' / 'temp' / 'quorvel.txt').read_bytes())
 
     def wait_for_file(self, path):
         deadline = time.monotonic() + TIMEOUT

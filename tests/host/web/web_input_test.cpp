@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "host/web/web_input.h"
@@ -16,6 +17,13 @@ struct KeyCase {
   unsigned modifiers;
   std::optional<KeyEvent> expected;
 };
+
+void expectDosKeys(std::span<const KeyCase> cases) {
+  for (const KeyCase& test : cases) {
+    EXPECT_EQ(dosKey(test.code, test.key, test.modifiers), test.expected)
+        << test.code << " \"" << test.key << "\" " << test.modifiers;
+  }
+}
 
 TEST(DosKey, MapsTheKeysTheQuizReadsWithScanCodesAndShiftFlags) {
   const KeyCase cases[] = {
@@ -48,10 +56,7 @@ TEST(DosKey, MapsTheKeysTheQuizReadsWithScanCodesAndShiftFlags) {
       {"NumLock", "NumLock", 0, std::nullopt},
       {"NumLock", "NumLock", kCtrl | kNumLock, std::nullopt},
   };
-  for (const KeyCase& test : cases) {
-    EXPECT_EQ(dosKey(test.code, test.key, test.modifiers), test.expected)
-        << test.code << " \"" << test.key << "\" " << test.modifiers;
-  }
+  expectDosKeys(cases);
 }
 
 TEST(DosKey, QueuesEveryKeyThePcQueuesAsTheWindowDoes) {
@@ -76,10 +81,7 @@ TEST(DosKey, QueuesEveryKeyThePcQueuesAsTheWindowDoes) {
       {"KeyZ", "z", kCtrl, KeyEvent{26, 44, 4}},
       {"BracketLeft", "[", kCtrl, KeyEvent{27, 26, 4}},
   };
-  for (const KeyCase& test : cases) {
-    EXPECT_EQ(dosKey(test.code, test.key, test.modifiers), test.expected)
-        << test.code << " \"" << test.key << "\" " << test.modifiers;
-  }
+  expectDosKeys(cases);
 }
 
 TEST(DosKey, LeavesTheBrowsersOwnShortcutsToIt) {
@@ -113,10 +115,7 @@ TEST(DosKey, LeavesTheBrowsersOwnShortcutsToIt) {
       {"ArrowLeft", "ArrowLeft", kAlt, std::nullopt},
       {"KeyL", "l", kMeta, std::nullopt},
   };
-  for (const KeyCase& test : cases) {
-    EXPECT_EQ(dosKey(test.code, test.key, test.modifiers), test.expected)
-        << test.code << " \"" << test.key << "\" " << test.modifiers;
-  }
+  expectDosKeys(cases);
 }
 
 TEST(DosKey, TypesACharacterWithoutAPhysicalKeyAsTheWindowDoes) {
@@ -145,10 +144,7 @@ TEST(DosKey, GivesTheBreakKeysTheFlagsTheTrapsCompare) {
       {"ScrollLock", "ScrollLock", kCtrl, KeyEvent{0, 70, 4}},
       {"ScrollLock", "ScrollLock", kCtrl | kCapsLock, KeyEvent{0, 70, 68}},
   };
-  for (const KeyCase& test : cases) {
-    EXPECT_EQ(dosKey(test.code, test.key, test.modifiers), test.expected)
-        << test.code << " " << test.modifiers;
-  }
+  expectDosKeys(cases);
 }
 
 struct PointCase {
