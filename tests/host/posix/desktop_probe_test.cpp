@@ -7,10 +7,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,33 +28,36 @@ constexpr int kFirstNumber = 5800;
 constexpr int kLastNumber = 5999;
 constexpr int kXTcpPortBase = 6000;
 
-// A socket that takes connections and never answers: all that the probe looks for.
-class Listener {
+// A socket bound to an X server's or a compositor's address. Bound alone it holds the address
+// and refuses connections, so that no test running beside this one can take it; listening, it
+// takes connections and never answers: all that the probe looks for.
+class Endpoint {
  public:
-  Listener() = default;
-  Listener(const Listener&) = delete;
-  Listener& operator=(const Listener&) = delete;
-  ~Listener() {
+  Endpoint() = default;
+  Endpoint(const Endpoint&) = delete;
+  Endpoint& operator=(const Endpoint&) = delete;
+  ~Endpoint() {
     if (socket_ >= 0) {
       close(socket_);
     }
   }
 
   // The X server of display `number` on this machine, at its abstract socket.
-  bool listenAsXServer(int number) {
-    return listenUnix("/tmp/.X11-unix/X" + std::to_string(number), true);
+  bool bindAsXServer(int number) {
+    return bindUnix("/tmp/.X11-unix/X" + std::to_string(number), true);
   }
-  bool listenAt(const fs::path& path) { return listenUnix(path.string(), false); }
-  bool listenOnTcp(int port) {
+  bool bindAt(const fs::path& path) { return bindUnix(path.string(), false); }
+  bool bindOnTcp(int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return take(AF_INET, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   }
+  bool answer() const { return listen(socket_, 16) == 0; }
 
  private:
-  bool listenUnix(const std::string& path, bool abstract) {
+  bool bindUnix(const std::string& path, bool abstract) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::size_t start = abstract ? 1 : 0;
@@ -62,10 +67,21 @@ class Listener {
   }
   bool take(int family, const sockaddr* address, socklen_t length) {
     socket_ = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    return socket_ >= 0 && bind(socket_, address, length) == 0 && listen(socket_, 16) == 0;
+    return socket_ >= 0 && bind(socket_, address, length) == 0;
   }
 
   int socket_ = -1;
+};
+
+// A display number held both ways (local socket and TCP port) for the whole test.
+struct DisplayNumber {
+  bool take(int wanted) {
+    number = wanted;
+    return local.bindAsXServer(number) && tcp.bindOnTcp(kXTcpPortBase + number);
+  }
+  int number = 0;
+  Endpoint local;
+  Endpoint tcp;
 };
 
 struct ProbeCase {
@@ -80,25 +96,20 @@ struct ProbeCase {
 class DesktopProbe : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Free both ways, so that only the listener a number gets here answers for it.
-    const auto free = [](int number) {
-      Listener local;
-      Listener tcp;
-      return local.listenAsXServer(number) && tcp.listenOnTcp(kXTcpPortBase + number);
-    };
-    std::vector<int> numbers;
-    for (int number = kFirstNumber; number <= kLastNumber && numbers.size() < 3; ++number) {
-      if (free(number)) {
-        numbers.push_back(number);
+    std::size_t taken = 0;
+    for (int number = kFirstNumber; number <= kLastNumber && taken < numbers_.size(); ++number) {
+      numbers_[taken] = std::make_unique<DisplayNumber>();
+      if (numbers_[taken]->take(number)) {
+        ++taken;
       }
     }
-    ASSERT_EQ(numbers.size(), 3U) << "no free display numbers";
-    local_ = numbers[0];
-    tcpOnly_ = numbers[1];
-    dead_ = numbers[2];
-    ASSERT_TRUE(localServer_.listenAsXServer(local_));
-    ASSERT_TRUE(tcpServer_.listenOnTcp(kXTcpPortBase + tcpOnly_));
-    ASSERT_TRUE(compositor_.listenAt(runtime_.path() / "wayland-test"));
+    ASSERT_EQ(taken, numbers_.size()) << "no free display numbers";
+    local_ = numbers_[0]->number;
+    tcpOnly_ = numbers_[1]->number;
+    dead_ = numbers_[2]->number;
+    ASSERT_TRUE(numbers_[0]->local.answer());
+    ASSERT_TRUE(numbers_[1]->tcp.answer());
+    ASSERT_TRUE(compositor_.bindAt(runtime_.path() / "wayland-test") && compositor_.answer());
   }
 
   bool probe(const std::map<std::string, std::string>& environment) const {
@@ -112,13 +123,12 @@ class DesktopProbe : public ::testing::Test {
     return before + ":" + std::to_string(number) + after;
   }
 
+  std::array<std::unique_ptr<DisplayNumber>, 3> numbers_;
   int local_ = 0;
   int tcpOnly_ = 0;
   int dead_ = 0;
-  Listener localServer_;
-  Listener tcpServer_;
   quorvel::testing::TemporaryFolder runtime_;
-  Listener compositor_;
+  Endpoint compositor_;
 };
 
 TEST_F(DesktopProbe, FindsTheXServerWhereDisplayPoints) {
