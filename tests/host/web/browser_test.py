@@ -146,6 +146,11 @@ class Page:
         self.script.append('enter')
         self.wait_idle()
 
+    def jump_by_keyboard(self, number):
+        self.click(JUMP)
+        self.type(number)
+        self.enter()
+
     def backspace(self):
         ActionChains(self.driver).send_keys(Keys.BACKSPACE).perform()
         self.script.append('backspace')
@@ -301,9 +306,7 @@ class BrowserTest(unittest.TestCase):
             page.click(ANSWER['a'])
             page.click(NEXT)
 
-        page.click(JUMP)
-        page.type('87')
-        page.enter()
+        page.jump_by_keyboard('87')
         self.assertEqual(page.text(1, 1, 3), '87.')
         self.assert_native_frame(page, 'jumped')
         page.click(BEEP)  # sound on again, for the last answers and the closing tunes
@@ -457,9 +460,7 @@ class BrowserTest(unittest.TestCase):
         page = Page(self.driver, self.url)
         page.click(NEXT)
         page.click(BEEP)  # no sound on the way, nor closing tunes
-        page.click(JUMP)
-        page.type('87')
-        page.enter()
+        page.jump_by_keyboard('87')
         self.finish_questions(page)
         self.assertIn('You have not answered enough questions for an IQ rating!',
                       '\n'.join(page.rows()))
@@ -610,9 +611,7 @@ class BrowserTest(unittest.TestCase):
         page.click(NEXT)
         page.click(ANSWER['c'])
         page.click(COPY)
-        page.click(JUMP)
-        page.type('87')
-        page.enter()
+        page.jump_by_keyboard('87')
         for _ in range(2):
             page.click(ANSWER['a'])
             page.click(NEXT)
