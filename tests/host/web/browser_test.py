@@ -62,10 +62,23 @@ def start_browser(profile, width=1600, height=1300):
     return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
 
 
+def emulate_screen(driver, width, height, density, mobile=False):
+    """A screen of that size in CSS pixels, at `density` device pixels to the CSS pixel. Chromium
+    may send the page its resize before the new density holds, and never tells it of the density
+    itself: once it holds, the page gets a resize again, as a browser sends one after a zoom."""
+    driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+        'width': width, 'height': height, 'deviceScaleFactor': density, 'mobile': mobile})
+    deadline = time.monotonic() + TIMEOUT
+    while driver.execute_script('return devicePixelRatio;') != density:
+        if time.monotonic() > deadline:
+            raise AssertionError(f'the density is not {density}')
+        time.sleep(POLL)
+    driver.execute_script('window.dispatchEvent(new Event("resize"));')
+
+
 def emulate_phone(driver, width, height, density):
     """A touch screen of that size in CSS pixels, at `density` device pixels to the CSS pixel."""
-    driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
-        'width': width, 'height': height, 'deviceScaleFactor': density, 'mobile': True})
+    emulate_screen(driver, width, height, density, mobile=True)
     driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
                            {'enabled': True, 'maxTouchPoints': 5})
 
@@ -491,8 +504,7 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(box['width'] > 0.95 * room_width or box['height'] > 0.9 * room_height)
         # On a screen of 1.5 device pixels to the CSS pixel, the scale counts device pixels:
         # 1440 of them across are 960 CSS pixels.
-        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
-            'width': 1000, 'height': 800, 'deviceScaleFactor': 1.5, 'mobile': False})
+        emulate_screen(self.driver, 1000, 800, 1.5)
         page.wait(lambda: width() == '960px', 'twice the size in device pixels')
         resources = self.driver.execute_script(
             'return performance.getEntriesByType("resource").map(function (e) { return e.name; });')
